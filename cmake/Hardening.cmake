@@ -1,0 +1,1 @@
+# Release hardening flags for every target.
