@@ -19,6 +19,7 @@ struct CalculatorState {
     Milliseconds MsNet = 0;
 
     Milliseconds &valueOf(Field field);
+    Milliseconds valueOf(Field field) const { return const_cast<CalculatorState *>(this)->valueOf(field); }
 };
 
 // The field of the quantity that the mode computes.

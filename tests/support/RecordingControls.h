@@ -101,8 +101,11 @@ public:
 
     // Types one character into the focused field as an edit control would:
     // it replaces a whole selection, or goes in at the caret.
+    // Other control characters (Enter, Tab) insert nothing in a single-line field.
     void typeCharacter(char c)
     {
+        if (static_cast<unsigned char>(c) < 32 && c != '\b')
+            return;
         FieldState &field = (*this)[focused];
         if (field.allSelected) {
             field.text.clear();
