@@ -1,0 +1,234 @@
+#pragma once
+
+#include "NetTime.h"
+#include "TimeText.h"
+#include "WindowPlayer.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What must hold after every event that WindowPlayer plays. Each check
+// returns an empty text when it holds, or says what broke.
+namespace windowchecks {
+
+struct Snapshot {
+    CalculatorState state;
+    std::array<std::string, 3> texts;
+
+    explicit Snapshot(const WindowPlayer &player)
+        : state(player.form.state)
+    {
+        for (Field field : allFields)
+            texts[static_cast<std::size_t>(field)] = player.controls[field].text;
+    }
+};
+
+inline std::string quoted(const std::string &text)
+{
+    return "'" + text + "'";
+}
+
+inline std::vector<std::string> plainSplit(const std::string &text, char separator)
+{
+    std::vector<std::string> items(1);
+    for (char c : text) {
+        if (c == separator)
+            items.emplace_back();
+        else
+            items.back() += c;
+    }
+    return items;
+}
+
+inline std::optional<std::int64_t> plainNumber(const std::string &digits)
+{
+    if (digits.empty() || digits.size() > 18)
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (char c : digits)
+        value = value * 10 + (c - '0');
+    if (value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return value;
+}
+
+// The value of a net time typed with digits, ':' and '.' only, worked out
+// from the short form directly: the parts before the '.' are, from the left,
+// hours, minutes and seconds when there are three, minutes and seconds when
+// two, seconds when one (a fourth is ignored); one fraction digit is tenths,
+// two are hundredths, three or more count nothing. Empty when the text is
+// not of that kind or does not read.
+inline std::optional<std::int64_t> plainNetValue(const std::string &text)
+{
+    if (text.find('.') == std::string::npos || text.find_first_not_of("0123456789:.") != std::string::npos)
+        return std::nullopt;
+    const auto dotItems = plainSplit(text, '.');
+    const std::string &fraction = dotItems[1];
+    std::int64_t fractionMs = 0;
+    if (fraction.size() == 1 || fraction.size() == 2) {
+        if (fraction.find(':') != std::string::npos)
+            return std::nullopt;
+        fractionMs = *plainNumber(fraction) * (fraction.size() == 1 ? 100 : 10);
+    }
+    // Nothing before the '.' is no part at all: the fraction alone counts.
+    const auto colonItems = dotItems[0].empty() ? std::vector<std::string>() : plainSplit(dotItems[0], ':');
+    const std::size_t count = std::min<std::size_t>(colonItems.size(), 3);
+    std::int64_t seconds = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto part = plainNumber(colonItems[i]);
+        if (!part)
+            return std::nullopt;
+        seconds = seconds * 60 + *part;
+    }
+    return seconds * 1000 + fractionMs;
+}
+
+// The value that the net field's text stands for.
+inline std::optional<std::int64_t> netValueOf(const std::string &text)
+{
+    if (const auto plain = plainNetValue(text))
+        return plain;
+    try {
+        return readNetTime(netTimeDotItems(text), text).value;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+inline Milliseconds ruleResult(const CalculatorState &state)
+{
+    switch (state.ModeCalcul) {
+    case CalcDepart:
+        return wrappingSub(state.MsArrivee, state.MsNet);
+    case CalcArrivee:
+        return wrappingAdd(state.MsDepart, state.MsNet);
+    case CalcNet:
+        break;
+    }
+    return wrappingSub(state.MsArrivee, state.MsDepart);
+}
+
+inline bool wroteNonEmpty(const WindowPlayer &player, Field field)
+{
+    const std::string prefix = "text " + RecordingControls::name(field) + " '";
+    bool wrote = false;
+    for (std::size_t i = player.last.logStart; i < player.controls.log.size(); ++i) {
+        const std::string &entry = player.controls.log[i];
+        if (entry.starts_with(prefix))
+            wrote = entry.size() > prefix.size() + 1;
+    }
+    return wrote;
+}
+
+inline std::string checkFieldStates(const WindowPlayer &player)
+{
+    const CalcMode mode = player.form.state.ModeCalcul;
+    if (player.controls.selectedItem != mode)
+        return "mode " + std::to_string(mode) + " but item " + std::to_string(player.controls.selectedItem) + " selected";
+    for (Field field : allFields) {
+        const bool computed = field == computedField(mode);
+        const auto &state = player.controls[field];
+        if (state.enabled == computed || state.bold != computed)
+            return RecordingControls::name(field) + (computed ? " is computed but " : " is an input but ")
+                + (state.enabled ? "enabled" : "disabled") + " and " + (state.bold ? "bold" : "regular");
+    }
+    if (player.focus == WindowPlayer::Focus::Field && !player.controls[player.controls.focused].enabled)
+        return "the focus is in the disabled " + RecordingControls::name(player.controls.focused);
+    return {};
+}
+
+inline std::string checkTypedLength(const WindowPlayer &player, const Snapshot &before)
+{
+    // Typing alone keeps departure and arrival within the twelve bytes of
+    // "hh:mm:ss.mmm": the thirteenth is taken off at its release. Exceptions:
+    // a pasted text; a computed time of 100 hours or more, or a negative one,
+    // which is longer and stays so once its field is an input again; and the
+    // two-byte characters '¾' and '¿', which take a text of twelve bytes past
+    // thirteen at once, to a length that no rule shortens.
+    if (player.last.pasted || player.last.typedMultiByte)
+        return {};
+    for (Field field : {Field::EditDepart, Field::EditArrivee}) {
+        if (field == computedField(player.form.state.ModeCalcul))
+            continue;
+        const std::size_t was = before.texts[static_cast<std::size_t>(field)].size();
+        const std::string &now = player.controls[field].text;
+        if (was <= 12 && now.size() > 12)
+            return RecordingControls::name(field) + " grew to " + quoted(now) + " by typing";
+    }
+    return {};
+}
+
+inline std::string checkComputedField(const WindowPlayer &player)
+{
+    const CalculatorState &state = player.form.state;
+    const Field computed = computedField(state.ModeCalcul);
+    if (!wroteNonEmpty(player, computed))
+        return {};
+    const std::string &shown = player.controls[computed].text;
+    const std::string expected = MsToStr(state.valueOf(computed), state.ModeCalcul);
+    if (shown != expected)
+        return RecordingControls::name(computed) + " shows " + quoted(shown) + ", its value is " + quoted(expected);
+    if (state.valueOf(computed) != ruleResult(state))
+        return "the computed value " + std::to_string(state.valueOf(computed)) + " breaks the mode's rule";
+    return {};
+}
+
+inline std::string checkCompleteEntry(const WindowPlayer &player)
+{
+    const auto &event = player.last;
+    if (!event.released || event.releasedIn == Field::EditNet || event.lengthAtRelease != 12 || event.key == vk::Return)
+        return {};
+    const std::string &text = player.controls[event.releasedIn].text;
+    CalculatorState state = player.form.state;
+    const Milliseconds stored = state.valueOf(event.releasedIn);
+    if (stored != StrToMs(text))
+        return "complete " + quoted(text) + " stored as " + std::to_string(stored);
+    return {};
+}
+
+inline std::string checkNetTime(const WindowPlayer &player, const Snapshot &before)
+{
+    const auto &event = player.last;
+    const CalculatorState &state = player.form.state;
+    if (event.hadError) {
+        if (state.MsDepart != before.state.MsDepart || state.MsArrivee != before.state.MsArrivee
+            || state.MsNet != before.state.MsNet)
+            return "the error " + quoted(event.error) + " changed a stored value";
+        // The message quotes the field's text, and ends early where a pasted
+        // text held a null byte.
+        const bool cutAtNull = event.textAtRelease.find('\0') != std::string::npos;
+        const bool known = event.error == "List index (1) out of bounds"
+            || (event.error.starts_with("\"")
+                && (cutAtNull || event.error.ends_with("\" is an invalid integer")
+                    || event.error.ends_with("\" is out of range")));
+        if (!known)
+            return "unexpected error text " + quoted(event.error);
+        return {};
+    }
+    if (!event.released || event.releasedIn != Field::EditNet || event.key == vk::Return
+        || event.textAtRelease.find('.') == std::string::npos)
+        return {};
+    const std::string &shown = player.controls[Field::EditNet].text;
+    const auto value = netValueOf(shown);
+    if (!value || *value != state.MsNet)
+        return "MsNet " + std::to_string(state.MsNet) + " but the net field shows " + quoted(shown)
+            + (value ? " worth " + std::to_string(*value) : std::string(" which does not read"));
+    return {};
+}
+
+inline std::string checkEvent(const WindowPlayer &player, const Snapshot &before)
+{
+    for (const std::string &problem :
+         {checkFieldStates(player), checkTypedLength(player, before), checkComputedField(player),
+          checkCompleteEntry(player), checkNetTime(player, before)}) {
+        if (!problem.empty())
+            return problem;
+    }
+    return {};
+}
+
+} // namespace windowchecks
