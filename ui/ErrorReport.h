@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The report of an error that leaves an event handler: a modal box that lets
+// the user go on (OK) or end the program at once (anything else).
+class ErrorReport
+{
+public:
+    explicit ErrorReport(QWidget *window)
+        : m_window(window)
+    {
+    }
+
+    // Shows the box and returns after OK. Any other answer, and a second error
+    // while the box is up, end the process with exit code 0.
+    void report(const char *message);
+
+    // The program file's name without folder and extension.
+    static QString title();
+    // The message with a closing '.', then the two choices, on lines ended by
+    // carriage returns.
+    static QString text(const QString &message);
+    // The message as UTF-8, or as Latin-1 when it is not valid UTF-8.
+    static QString decodeMessage(const char *message);
+
+private:
+    [[noreturn]] static void endProgram();
+
+    QWidget *m_window;
+    bool m_busy = false;
+};

@@ -1,0 +1,185 @@
+#include "KeyMapping.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+namespace {
+// X keycodes of the main block's digit row, keys 1 to 9 and then 0.
+constexpr quint32 firstDigitRowKeycode = 10;
+constexpr quint32 lastDigitRowKeycode = 19;
+// The key right of M on a QWERTY keyboard: on AZERTY it types ';' and, with
+// Shift, '.', and Windows calls it the period key there.
+constexpr quint32 azertySemicolonKeycode = 59;
+
+std::uint16_t digitRowKey(quint32 keycode)
+{
+    const quint32 offset = keycode - firstDigitRowKeycode; // 0 for key 1, 9 for key 0
+    return static_cast<std::uint16_t>(offset == 9 ? '0' : '1' + offset);
+}
+
+std::uint16_t keypadKey(int key)
+{
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return static_cast<std::uint16_t>(96 + (key - Qt::Key_0));
+    switch (key) {
+    case Qt::Key_Period:
+    case Qt::Key_Comma: // the keypad's decimal key types ',' under some layouts
+        return 110;
+    case Qt::Key_Asterisk:
+        return 106;
+    case Qt::Key_Plus:
+        return 107;
+    case Qt::Key_Minus:
+        return 109;
+    case Qt::Key_Slash:
+        return 111;
+    default:
+        return 0;
+    }
+}
+
+std::uint16_t keyCode(int key, Qt::KeyboardModifiers modifiers, quint32 x11Keycode)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return static_cast<std::uint16_t>(key);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return static_cast<std::uint16_t>(key);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return static_cast<std::uint16_t>(112 + (key - Qt::Key_F1));
+
+    switch (key) {
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Pause:
+        return 19;
+    case Qt::Key_CapsLock:
+        return 20;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    case Qt::Key_NumLock:
+        return 144;
+    case Qt::Key_Period:
+    case Qt::Key_Greater:
+        return 190;
+    case Qt::Key_Slash:
+    case Qt::Key_Question:
+        return 191;
+    case Qt::Key_Colon:
+        // Unshifted it is AZERTY's ':' '/' key; shifted, QWERTY's ';' ':' key.
+        return modifiers.testFlag(Qt::ShiftModifier) ? 186 : 191;
+    case Qt::Key_Semicolon:
+        return x11Keycode == azertySemicolonKeycode ? 190 : 186;
+    case Qt::Key_Comma:
+    case Qt::Key_Less:
+        return 188;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+        return 189;
+    case Qt::Key_Equal:
+    case Qt::Key_Plus:
+        return 187;
+    default:
+        return 0;
+    }
+}
+} // namespace
+
+KeySource currentKeySource()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == u"xcb" || platform.startsWith(u"wayland"))
+        return KeySource::X11;
+    if (platform == u"windows")
+        return KeySource::Windows;
+    return KeySource::Other;
+}
+
+std::uint16_t windowsVirtualKey(const QKeyEvent &event, KeySource source)
+{
+    if (source == KeySource::Windows && event.nativeVirtualKey() != 0)
+        return static_cast<std::uint16_t>(event.nativeVirtualKey());
+
+    const quint32 x11Keycode = source == KeySource::X11 ? event.nativeScanCode() : 0;
+    // The digit row counts by its physical key, whatever the layout and Shift
+    // make it type: on AZERTY the unshifted key 1 types '&' and is still 49.
+    if (x11Keycode >= firstDigitRowKeycode && x11Keycode <= lastDigitRowKeycode)
+        return digitRowKey(x11Keycode);
+
+    if (event.modifiers().testFlag(Qt::KeypadModifier)) {
+        if (const std::uint16_t code = keypadKey(event.key()))
+            return code;
+    }
+    return keyCode(event.key(), event.modifiers(), x11Keycode);
+}
+
+std::uint16_t windowsVirtualKey(const QKeyEvent &event)
+{
+    return windowsVirtualKey(event, currentKeySource());
+}
+
+char characterByte(char32_t character)
+{
+    if (character < 0x80)
+        return static_cast<char>(character);
+    if (character == U'\u00BE' || character == U'\u00BF')
+        return static_cast<char>(static_cast<unsigned char>(character));
+    return '?';
+}
+
+bool typesCharacter(const QKeyEvent &event)
+{
+    if (event.text().isEmpty())
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+        return false;
+    default:
+        return true;
+    }
+}

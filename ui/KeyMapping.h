@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class QKeyEvent;
+
+// Which native key codes a key event carries, after the platform it came from.
+enum class KeySource {
+    X11,     // xcb and wayland: nativeScanCode() is the X keycode of the physical key
+    Windows, // nativeVirtualKey() already is the Windows virtual-key code
+    Other,   // no usable native codes; key() and the keypad modifier decide
+};
+
+// The source that fits the running platform plugin.
+KeySource currentKeySource();
+
+// The Windows virtual-key code of the key that an event reports, which the
+// field handlers expect. 0 for a key that has none of the codes they name.
+std::uint16_t windowsVirtualKey(const QKeyEvent &event, KeySource source);
+std::uint16_t windowsVirtualKey(const QKeyEvent &event);
+
+// A typed character in the one-byte form that the keystroke filter takes:
+// ASCII as itself, '¾' and '¿' as their Latin-1 bytes, anything else as '?'.
+char characterByte(char32_t character);
+
+// Whether the key types a character that goes through the keystroke filter.
+// Delete, arrows, Home, End and the modifiers type none, although X11 gives
+// Delete the text "\x7f".
+bool typesCharacter(const QKeyEvent &event);

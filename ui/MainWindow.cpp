@@ -1,0 +1,226 @@
+#include "MainWindow.h"
+
+#include "KeyMapping.h"
+#include "NumberPattern.h"
+#include "WindowPlacement.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLocale>
+#include <QScreen>
+
+#include <array>
+#include <exception>
+
+namespace {
+constexpr int groupFontPixels = 11;
+constexpr int label1FontPixels = 12;
+
+void setPixelSize(QWidget *widget, int pixels)
+{
+    QFont font = widget->font();
+    font.setPixelSize(pixels);
+    widget->setFont(font);
+}
+
+// Shortcuts whose control characters the filter refuses but that the fields
+// still carry out.
+bool isEditingShortcut(const QKeyEvent &event)
+{
+    static constexpr std::array shortcuts{QKeySequence::Copy, QKeySequence::Paste, QKeySequence::Cut,
+                                          QKeySequence::Undo, QKeySequence::Redo, QKeySequence::SelectAll};
+    for (QKeySequence::StandardKey shortcut : shortcuts) {
+        if (event.matches(shortcut))
+            return true;
+    }
+    return event.key() == Qt::Key_Insert && event.modifiers() == Qt::ShiftModifier;
+}
+
+bool isStrictAncestor(const QObject *ancestor, const QObject *object)
+{
+    for (const QObject *parent = object ? object->parent() : nullptr; parent; parent = parent->parent()) {
+        if (parent == ancestor)
+            return true;
+    }
+    return false;
+}
+
+void applyLocaleSeparator()
+{
+    setThousandsSeparator(thousandsSeparatorOf(QLocale()));
+}
+} // namespace
+
+std::string thousandsSeparatorOf(const QLocale &locale)
+{
+    const QString separator = locale.groupSeparator();
+    if (separator.isEmpty())
+        return ",";
+    const qsizetype length = separator.at(0).isHighSurrogate() && separator.size() > 1 ? 2 : 1;
+    return separator.left(length).toStdString();
+}
+
+MainWindow::MainWindow(QWidget *parent)
+    : QWidget(parent)
+    , m_controls(*this, m_ui, m_items)
+    , m_form(m_controls)
+    , m_errors(this)
+{
+    m_ui.setupUi(this);
+    // Designer keeps fonts in points; these two are given in pixels.
+    setPixelSize(m_ui.RadioGroup1, groupFontPixels);
+    setPixelSize(m_ui.Label1, label1FontPixels);
+    m_ui.Label1->adjustSize();
+    m_ui.Label2->adjustSize();
+
+    // The group is made after the definition has checked the first item, so
+    // no handler runs while it is applied.
+    m_items.addButton(m_ui.ItemDepart, CalcDepart);
+    m_items.addButton(m_ui.ItemArrivee, CalcArrivee);
+    m_items.addButton(m_ui.ItemNet, CalcNet);
+    connect(&m_items, &QButtonGroup::idToggled, this, &MainWindow::selectionToggled);
+
+    installEventFilter(this);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+
+    const QScreen *screen = QGuiApplication::screenAt(storedWindowPosition);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    QPoint position = storedWindowPosition;
+    if (screen)
+        position = visiblePosition(QRect(storedWindowPosition, size()), screen->availableGeometry());
+    move(position);
+
+    applyLocaleSeparator();
+}
+
+template <typename Handler>
+void MainWindow::runHandler(Handler &&handler)
+{
+    try {
+        handler();
+    } catch (const std::exception &error) {
+        m_errors.report(error.what());
+    } catch (...) {
+        m_errors.report("");
+    }
+}
+
+void MainWindow::selectionToggled(int, bool checked)
+{
+    if (checked)
+        runHandler([this] { m_form.RadioGroup1SelectionChanged(); });
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        // Only the first activation counts: coming back from another window,
+        // from the minimised state or from the error box changes nothing.
+        if (!m_activated) {
+            m_activated = true;
+            runHandler([this] { m_form.FormActivate(); });
+        }
+        break;
+    case QEvent::LocaleChange:
+        applyLocaleSeparator();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+const Field *MainWindow::fieldOf(const QObject *watched) const
+{
+    static constexpr std::array<Field, 3> fields{Field::EditDepart, Field::EditArrivee, Field::EditNet};
+    for (const Field &field : fields) {
+        if (watched == &m_controls.edit(field))
+            return &field;
+    }
+    return nullptr;
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return previewKeyPress(watched, static_cast<QKeyEvent *>(event));
+    case QEvent::ShortcutOverride:
+        m_previewedPress = nullptr;
+        break;
+    case QEvent::KeyRelease:
+        m_previewedPress = nullptr;
+        if (const Field *field = fieldOf(watched))
+            fieldKeyReleased(*field, static_cast<QKeyEvent *>(event));
+        break;
+    case QEvent::FocusIn:
+        if (fieldOf(watched) && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+            m_mouseFocused = watched;
+        break;
+    case QEvent::FocusOut:
+        if (watched == m_mouseFocused)
+            m_mouseFocused = nullptr;
+        break;
+    case QEvent::MouseButtonRelease:
+        // The first left click into a field selects its whole text, as a
+        // focus from the keyboard does.
+        if (watched == m_mouseFocused && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            m_mouseFocused = nullptr;
+            static_cast<QLineEdit *>(watched)->selectAll();
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool MainWindow::previewKeyPress(QObject *watched, QKeyEvent *event)
+{
+    // A press that a control left unused goes on to its parents; it has been
+    // filtered once already.
+    if (event == m_previewedPress && isStrictAncestor(watched, m_previewedBy))
+        return false;
+    m_previewedPress = event;
+    m_previewedBy = watched;
+
+    if (!typesCharacter(*event))
+        return false;
+
+    bool refused = false;
+    for (char32_t character : event->text().toUcs4()) {
+        char byte = characterByte(character);
+        runHandler([this, &byte] { m_form.FormKeyPress(byte); });
+        refused = refused || byte == '\0';
+    }
+    if (!refused)
+        return false;
+
+    if (qobject_cast<QLineEdit *>(watched))
+        return !isEditingShortcut(*event);
+    // A selector choice acts on the Space key itself, not on its character.
+    return event->key() != Qt::Key_Space;
+}
+
+void MainWindow::fieldKeyReleased(Field field, QKeyEvent *event)
+{
+    // A held key is seen once, at its release.
+    if (event->isAutoRepeat() || !m_controls.edit(field).isEnabled())
+        return;
+    std::uint16_t key = windowsVirtualKey(*event);
+    switch (field) {
+    case Field::EditDepart:
+        runHandler([this, &key] { m_form.EditDepartKeyUp(key); });
+        break;
+    case Field::EditArrivee:
+        runHandler([this, &key] { m_form.EditArriveeKeyUp(key); });
+        break;
+    case Field::EditNet:
+        runHandler([this, &key] { m_form.EditNetKeyUp(key); });
+        break;
+    }
+}

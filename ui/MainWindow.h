@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ErrorReport.h"
+#include "FormControls.h"
+#include "TForm1.h"
+#include "ui_Form1.h"
+
+#include <QButtonGroup>
+#include <QPointer>
+#include <QWidget>
+
+#include <string>
+
+class QKeyEvent;
+class QLocale;
+
+// The program's one window: the widgets of its definition, bound to the
+// handlers of TForm1. Typed characters pass the window's keystroke filter
+// before the focused control gets them; key releases in the three fields,
+// changes of the selected mode and the first activation run their handlers;
+// an error that leaves a handler goes to the error report.
+class MainWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+
+    const CalculatorState &state() const { return m_form.state; }
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    template <typename Handler>
+    void runHandler(Handler &&handler);
+
+    void selectionToggled(int id, bool checked);
+    bool previewKeyPress(QObject *watched, QKeyEvent *event);
+    void fieldKeyReleased(Field field, QKeyEvent *event);
+    const Field *fieldOf(const QObject *watched) const;
+
+    Ui::Form1 m_ui;
+    QButtonGroup m_items;
+    FormControls m_controls;
+    TForm1 m_form;
+    ErrorReport m_errors;
+    bool m_activated = false;
+    // The key press being handed up from a control to its parents, already filtered.
+    const QEvent *m_previewedPress = nullptr;
+    QPointer<QObject> m_previewedBy;
+    // A field that the mouse has just focused selects its text at the release.
+    QPointer<QObject> m_mouseFocused;
+};
+
+// The thousands separator of the number patterns for a locale: the UTF-8 form
+// of the first character of its group separator, "," when it has none.
+std::string thousandsSeparatorOf(const QLocale &locale);

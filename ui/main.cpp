@@ -1,0 +1,15 @@
+#include "MainWindow.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tempolix.png")));
+    MainWindow window;
+    window.show();
+    // A window manager activates a shown window; without one nothing would.
+    window.activateWindow();
+    return app.exec();
+}
