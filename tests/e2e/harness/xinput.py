@@ -1,0 +1,161 @@
+"""Keyboard and pointer input through XTEST, one event at a time.
+
+Qt marks a key release followed within a few milliseconds by a press of the
+same key as auto-repeat, and the program ignores auto-repeat releases. So
+after every event we make sure the program has handled it before sending the
+next: a _NET_WM_PING sent to its window is answered from the program's event
+loop after the events queued before it, and a second ping answers after the
+key events that the first batch queued inside Qt have been delivered.
+"""
+
+import time
+
+from Xlib import X, XK, display as xdisplay, protocol
+from Xlib.ext import xtest
+
+SHIFT = 50          # Shift_L
+NUM_LOCK = 77
+
+# Physical keys (evdev code + 8). The digit row types digits on the US
+# layout and &é"'(-è_çà on the French one unless Shift is down.
+DIGIT_ROW = {str(d): 9 + d for d in range(1, 10)}
+DIGIT_ROW["0"] = 19
+KEYPAD = {"0": 90, "1": 87, "2": 88, "3": 89, "4": 83, "5": 84,
+          "6": 85, "7": 79, "8": 80, "9": 81, ".": 91}
+NAMED = {"Return": 36, "KP_Enter": 104, "BackSpace": 22, "Tab": 23,
+         "Delete": 119, "Left": 113, "Right": 114, "Up": 111, "Down": 116,
+         "Home": 110, "End": 115}
+
+
+class Keyboard:
+    def __init__(self, display_name):
+        self.conn = xdisplay.Display(display_name)
+        if not self.conn.has_extension("XTEST"):
+            raise RuntimeError("the X server has no XTEST extension")
+        self.root = self.conn.screen().root
+        # Qt answers a ping by sending it to the root window for StructureNotify.
+        self.root.change_attributes(event_mask=X.StructureNotifyMask)
+        self.target = None
+        self._ping_serial = 0
+        self.atoms = {name: self.conn.intern_atom(name) for name in
+                      ("WM_PROTOCOLS", "_NET_WM_PING", "WM_DELETE_WINDOW", "_NET_WM_NAME", "UTF8_STRING")}
+
+    def close(self):
+        self.conn.close()
+
+    # --- finding the program's window -------------------------------------------
+
+    def find_window(self, title):
+        """The mapped top-level window whose _NET_WM_NAME is ``title``, or None."""
+        for child in self.root.query_tree().children:
+            try:
+                if child.get_attributes().map_state != X.IsViewable:
+                    continue
+                prop = child.get_full_property(self.atoms["_NET_WM_NAME"], self.atoms["UTF8_STRING"])
+            except Exception:
+                continue
+            if prop is not None and prop.value.decode("utf-8", "replace") == title:
+                return child
+        return None
+
+    def input_focus(self):
+        return self.conn.get_input_focus().focus
+
+    # --- synchronising with the program ------------------------------------------
+
+    def settle(self, timeout=10.0):
+        """Returns once the program has handled every event sent so far."""
+        self.conn.sync()
+        if self.target is not None:
+            self._ping(timeout)
+            self._ping(timeout)
+
+    def _ping(self, timeout):
+        self._ping_serial = (self._ping_serial + 1) & 0x7FFFFFFF or 1
+        serial = self._ping_serial
+        ping = protocol.event.ClientMessage(
+            window=self.target, client_type=self.atoms["WM_PROTOCOLS"],
+            data=(32, [self.atoms["_NET_WM_PING"], serial, self.target.id, 0, 0]))
+        self.target.send_event(ping, event_mask=0)
+        self.conn.flush()
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            while self.conn.pending_events():
+                event = self.conn.next_event()
+                if (event.type == X.ClientMessage and event.client_type == self.atoms["WM_PROTOCOLS"]
+                        and event.data[1][0] == self.atoms["_NET_WM_PING"]
+                        and event.data[1][1] == serial):
+                    return
+            time.sleep(0.001)
+        raise AssertionError("the program did not answer within %.0f s (hung, or ended)" % timeout)
+
+    # --- keys ----------------------------------------------------------------------
+
+    def _fake(self, event_type, detail):
+        xtest.fake_input(self.conn, event_type, detail)
+        self.settle()
+
+    def tap(self, keycode, shift=False, after=None):
+        """Presses and releases one physical key, with Shift around it if asked.
+        ``after`` runs once the release has been handled (a check between keys)."""
+        if shift:
+            self._fake(X.KeyPress, SHIFT)
+        self._fake(X.KeyPress, keycode)
+        self._fake(X.KeyRelease, keycode)
+        if shift:
+            self._fake(X.KeyRelease, SHIFT)
+        if after is not None:
+            after()
+
+    def key(self, name, after=None):
+        self.tap(NAMED[name], after=after)
+
+    def keycode_for(self, char):
+        """The physical key and Shift state that type ``char`` on the current layout."""
+        keysym = ord(char) if char.isprintable() and ord(char) < 0x100 else XK.string_to_keysym(char)
+        best = None
+        for keycode, index in self.conn.keysym_to_keycodes(keysym):
+            if index in (0, 1) and (best is None or index < best[1]):
+                best = (keycode, index)
+        if best is None:
+            raise ValueError("no key types %r on this layout" % char)
+        return best[0], best[1] == 1
+
+    def type(self, text, after=None):
+        """Types ``text`` character by character with the keys of the current layout."""
+        for char in text:
+            keycode, shift = self.keycode_for(char)
+            self.tap(keycode, shift=shift, after=after)
+
+    def digit_row(self, digits, shift, after=None):
+        for digit in digits:
+            self.tap(DIGIT_ROW[digit], shift=shift, after=after)
+
+    def keypad(self, text, after=None):
+        for char in text:
+            self.tap(KEYPAD[char], after=after)
+
+    def num_lock_on(self):
+        return bool(self.root.query_pointer().mask & X.Mod2Mask)
+
+    def set_num_lock(self, on):
+        if self.num_lock_on() != on:
+            self.tap(NUM_LOCK)
+        if self.num_lock_on() != on:
+            raise AssertionError("Num Lock did not switch %s" % ("on" if on else "off"))
+
+    # --- pointer and window --------------------------------------------------------
+
+    def click(self, x, y):
+        xtest.fake_input(self.conn, X.MotionNotify, x=int(x), y=int(y))
+        self.settle()
+        self._fake(X.ButtonPress, 1)
+        self._fake(X.ButtonRelease, 1)
+
+    def request_close(self, window):
+        """Asks the window to close as a window manager's close button does."""
+        message = protocol.event.ClientMessage(
+            window=window, client_type=self.atoms["WM_PROTOCOLS"],
+            data=(32, [self.atoms["WM_DELETE_WINDOW"], X.CurrentTime, 0, 0, 0]))
+        window.send_event(message, event_mask=0)
+        self.conn.sync()
