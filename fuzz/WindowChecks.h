@@ -15,6 +15,14 @@
 // returns an empty text when it holds, or says what broke.
 namespace windowchecks {
 
+// How often each check found its case, to tell that a run exercised them.
+struct Tally {
+    long computedFields = 0;
+    long completeEntries = 0;
+    long netTimes = 0;
+    long errors = 0;
+};
+
 struct Snapshot {
     CalculatorState state;
     std::array<std::string, 3> texts;
@@ -162,12 +170,13 @@ inline std::string checkTypedLength(const WindowPlayer &player, const Snapshot &
     return {};
 }
 
-inline std::string checkComputedField(const WindowPlayer &player)
+inline std::string checkComputedField(const WindowPlayer &player, Tally &tally)
 {
     const CalculatorState &state = player.form.state;
     const Field computed = computedField(state.ModeCalcul);
     if (!wroteNonEmpty(player, computed))
         return {};
+    ++tally.computedFields;
     const std::string &shown = player.controls[computed].text;
     const std::string expected = MsToStr(state.valueOf(computed), state.ModeCalcul);
     if (shown != expected)
@@ -177,11 +186,12 @@ inline std::string checkComputedField(const WindowPlayer &player)
     return {};
 }
 
-inline std::string checkCompleteEntry(const WindowPlayer &player)
+inline std::string checkCompleteEntry(const WindowPlayer &player, Tally &tally)
 {
     const auto &event = player.last;
     if (!event.released || event.releasedIn == Field::EditNet || event.lengthAtRelease != 12 || event.key == vk::Return)
         return {};
+    ++tally.completeEntries;
     const std::string &text = player.controls[event.releasedIn].text;
     CalculatorState state = player.form.state;
     const Milliseconds stored = state.valueOf(event.releasedIn);
@@ -190,11 +200,12 @@ inline std::string checkCompleteEntry(const WindowPlayer &player)
     return {};
 }
 
-inline std::string checkNetTime(const WindowPlayer &player, const Snapshot &before)
+inline std::string checkNetTime(const WindowPlayer &player, const Snapshot &before, Tally &tally)
 {
     const auto &event = player.last;
     const CalculatorState &state = player.form.state;
     if (event.hadError) {
+        ++tally.errors;
         if (state.MsDepart != before.state.MsDepart || state.MsArrivee != before.state.MsArrivee
             || state.MsNet != before.state.MsNet)
             return "the error " + quoted(event.error) + " changed a stored value";
@@ -212,6 +223,7 @@ inline std::string checkNetTime(const WindowPlayer &player, const Snapshot &befo
     if (!event.released || event.releasedIn != Field::EditNet || event.key == vk::Return
         || event.textAtRelease.find('.') == std::string::npos)
         return {};
+    ++tally.netTimes;
     const std::string &shown = player.controls[Field::EditNet].text;
     const auto value = netValueOf(shown);
     if (!value || *value != state.MsNet)
@@ -220,11 +232,13 @@ inline std::string checkNetTime(const WindowPlayer &player, const Snapshot &befo
     return {};
 }
 
-inline std::string checkEvent(const WindowPlayer &player, const Snapshot &before)
+inline std::string checkEvent(const WindowPlayer &player, const Snapshot &before, Tally *tally = nullptr)
 {
+    Tally ignored;
+    Tally &counts = tally ? *tally : ignored;
     for (const std::string &problem :
-         {checkFieldStates(player), checkTypedLength(player, before), checkComputedField(player),
-          checkCompleteEntry(player), checkNetTime(player, before)}) {
+         {checkFieldStates(player), checkTypedLength(player, before), checkComputedField(player, counts),
+          checkCompleteEntry(player, counts), checkNetTime(player, before, counts)}) {
         if (!problem.empty())
             return problem;
     }
