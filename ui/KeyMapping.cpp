@@ -160,11 +160,12 @@ char characterByte(char32_t character)
     return '?';
 }
 
-bool typesCharacter(const QKeyEvent &event)
+QString typedText(const QKeyEvent &event)
 {
-    if (event.text().isEmpty())
-        return false;
     switch (event.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return QStringLiteral("\t");
     case Qt::Key_Delete:
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -178,8 +179,8 @@ bool typesCharacter(const QKeyEvent &event)
     case Qt::Key_Control:
     case Qt::Key_Alt:
     case Qt::Key_Meta:
-        return false;
+        return {};
     default:
-        return true;
+        return event.text();
     }
 }

@@ -25,7 +25,8 @@ std::uint16_t windowsVirtualKey(const QKeyEvent &event);
 // ASCII as itself, '¾' and '¿' as their Latin-1 bytes, anything else as '?'.
 char characterByte(char32_t character);
 
-// Whether the key types a character that goes through the keystroke filter.
-// Delete, arrows, Home, End and the modifiers type none, although X11 gives
-// Delete the text "\x7f".
-bool typesCharacter(const QKeyEvent &event);
+// The characters that a key press types, as the keystroke filter sees them;
+// empty for keys that type none. Delete, arrows, Home, End and the modifiers
+// type none, although X11 gives Delete the text "\x7f"; Tab with or without
+// Shift types a tab.
+QString typedText(const QKeyEvent &event);

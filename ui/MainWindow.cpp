@@ -4,6 +4,7 @@
 #include "NumberPattern.h"
 #include "WindowPlacement.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -80,6 +81,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_items.addButton(m_ui.ItemArrivee, CalcArrivee);
     m_items.addButton(m_ui.ItemNet, CalcNet);
     connect(&m_items, &QButtonGroup::idToggled, this, &MainWindow::selectionToggled);
+    keepTabOnCheckedItem();
 
     installEventFilter(this);
     for (QWidget *child : findChildren<QWidget *>())
@@ -110,8 +112,17 @@ void MainWindow::runHandler(Handler &&handler)
 
 void MainWindow::selectionToggled(int, bool checked)
 {
+    keepTabOnCheckedItem();
     if (checked)
         runHandler([this] { m_form.RadioGroup1SelectionChanged(); });
+}
+
+void MainWindow::keepTabOnCheckedItem()
+{
+    // Tab enters the selector at its selected choice only; the arrow keys
+    // move between the choices whatever their focus policy.
+    for (QAbstractButton *item : m_items.buttons())
+        item->setFocusPolicy(item->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 bool MainWindow::event(QEvent *event)
@@ -148,6 +159,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
+        if (moveSelectionByArrow(watched, static_cast<QKeyEvent *>(event)))
+            return true;
         return previewKeyPress(watched, static_cast<QKeyEvent *>(event));
     case QEvent::ShortcutOverride:
         m_previewedPress = nullptr;
@@ -179,6 +192,34 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool MainWindow::moveSelectionByArrow(QObject *watched, const QKeyEvent *event)
+{
+    auto *item = qobject_cast<QAbstractButton *>(watched);
+    if (!item || m_items.id(item) < 0 || event->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        step = -1;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        step = 1;
+        break;
+    default:
+        return false;
+    }
+    // The focus moves first and the choice is then selected, so the focus
+    // that the selection handler gives a field stays there. The arrows go
+    // round the choices.
+    const int count = static_cast<int>(m_items.buttons().size());
+    QAbstractButton *next = m_items.button((m_items.id(item) + step + count) % count);
+    next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    next->setChecked(true);
+    return true;
+}
+
 bool MainWindow::previewKeyPress(QObject *watched, QKeyEvent *event)
 {
     // A press that a control left unused goes on to its parents; it has been
@@ -188,11 +229,12 @@ bool MainWindow::previewKeyPress(QObject *watched, QKeyEvent *event)
     m_previewedPress = event;
     m_previewedBy = watched;
 
-    if (!typesCharacter(*event))
+    const QString text = typedText(*event);
+    if (text.isEmpty())
         return false;
 
     bool refused = false;
-    for (char32_t character : event->text().toUcs4()) {
+    for (char32_t character : text.toUcs4()) {
         char byte = characterByte(character);
         runHandler([this, &byte] { m_form.FormKeyPress(byte); });
         refused = refused || byte == '\0';

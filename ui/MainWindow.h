@@ -37,6 +37,8 @@ private:
     void runHandler(Handler &&handler);
 
     void selectionToggled(int id, bool checked);
+    void keepTabOnCheckedItem();
+    bool moveSelectionByArrow(QObject *watched, const QKeyEvent *event);
     bool previewKeyPress(QObject *watched, QKeyEvent *event);
     void fieldKeyReleased(Field field, QKeyEvent *event);
     const Field *fieldOf(const QObject *watched) const;
