@@ -106,7 +106,7 @@ class DepartureAndArrival(TempolixCase):
 
     def test_arrival_before_departure_gives_a_negative_net_time(self):
         cases = [("100000000", "095959500", "-00.50"),
-                 ("100000000", "085900000", "-1:01:00.00")]
+                 ("100000000", "085900000", "-01:01:00.00")]
         for number, (departure, arrival, net) in enumerate(cases):
             with self.subTest(departure=departure, arrival=arrival):
                 if number:

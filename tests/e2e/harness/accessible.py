@@ -124,6 +124,12 @@ class Alert(Control):
     def buttons(self):
         return [_name(node) for node in _walk(self.node) if _role(node) == "push button"]
 
+    def button(self, name):
+        for node in _walk(self.node):
+            if _role(node) == "push button" and _name(node) == name:
+                return Control(node)
+        raise LookupError("no button %r in the box; it has %s" % (name, self.buttons))
+
 
 class Application:
     """The program's accessible application, found by its process id."""

@@ -79,6 +79,7 @@ class TempolixCase(unittest.TestCase):
         self.window = self.app.window(TITLE)
         self.keyboard.target = wait_until(lambda: self.keyboard.find_window(TITLE), 10,
                                           "the X window %r" % TITLE)
+        self.keyboard.alive = self.program.running
         self.depart = self.window.find("text", DEPART)
         self.arrivee = self.window.find("text", ARRIVEE)
         self.net = self.window.find("text", NET)

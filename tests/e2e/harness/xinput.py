@@ -10,6 +10,7 @@ key events that the first batch queued inside Qt have been delivered.
 
 import time
 
+import Xlib.error
 from Xlib import X, XK, display as xdisplay, protocol
 from Xlib.ext import xtest
 
@@ -22,7 +23,7 @@ DIGIT_ROW = {str(d): 9 + d for d in range(1, 10)}
 DIGIT_ROW["0"] = 19
 KEYPAD = {"0": 90, "1": 87, "2": 88, "3": 89, "4": 83, "5": 84,
           "6": 85, "7": 79, "8": 80, "9": 81, ".": 91}
-NAMED = {"Return": 36, "KP_Enter": 104, "BackSpace": 22, "Tab": 23,
+NAMED = {"Escape": 9, "Return": 36, "KP_Enter": 104, "BackSpace": 22, "Tab": 23,
          "Delete": 119, "Left": 113, "Right": 114, "Up": 111, "Down": 116,
          "Home": 110, "End": 115}
 
@@ -36,12 +37,21 @@ class Keyboard:
         # Qt answers a ping by sending it to the root window for StructureNotify.
         self.root.change_attributes(event_mask=X.StructureNotifyMask)
         self.target = None
+        self.alive = lambda: True       # whether the program still runs
         self._ping_serial = 0
+        self.conn.set_error_handler(self._x_error)
         self.atoms = {name: self.conn.intern_atom(name) for name in
                       ("WM_PROTOCOLS", "_NET_WM_PING", "WM_DELETE_WINDOW", "_NET_WM_NAME", "UTF8_STRING")}
 
     def close(self):
         self.conn.close()
+
+    @staticmethod
+    def _x_error(error, request):
+        # A ping can reach a window that the program has just destroyed
+        # (Cancel in the error box ends it); any other error is a fault.
+        if not isinstance(error, Xlib.error.BadWindow):
+            raise error
 
     # --- finding the program's window -------------------------------------------
 
@@ -80,6 +90,8 @@ class Keyboard:
         self.conn.flush()
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
+            if not self.alive():
+                return
             while self.conn.pending_events():
                 event = self.conn.next_event()
                 if (event.type == X.ClientMessage and event.client_type == self.atoms["WM_PROTOCOLS"]
