@@ -17,6 +17,15 @@ class StartUp(TempolixCase):
         self.assertFalse(self.arrivee.focused)
         self.assert_no_alert()
 
+    def test_window_opens_at_its_stored_place_and_size(self):
+        # No window manager here, so the X window is the inner area itself,
+        # placed where the program asked: not centred, not moved.
+        window = self.keyboard.target
+        origin = window.translate_coords(self.keyboard.root, 0, 0)
+        geometry = window.get_geometry()
+        self.assertEqual((-origin.x, -origin.y, geometry.width, geometry.height),
+                         (1173, 244, 333, 146))
+
     def test_tab_goes_round_the_enabled_controls(self):
         # Tab order: the selected choice, EditDepart, EditArrivee, EditNet;
         # the greyed EditNet is left out.

@@ -17,6 +17,11 @@ class StartError(RuntimeError):
     pass
 
 
+# Kills a child when this runner dies without cleaning up (SIGKILL from a
+# test driver's timeout); setpriv comes with util-linux, which Debian always has.
+_DIE_WITH_RUNNER = ["setpriv", "--pdeathsig", "KILL", "--"]
+
+
 def wait_until(condition, timeout, what):
     """Polls ``condition`` until it returns a true value and returns that value."""
     deadline = time.monotonic() + timeout
@@ -80,7 +85,7 @@ class Desktop:
             self.xvfb = subprocess.Popen(
                 # -noreset: without it the server resets when its last client
                 # leaves, and the reset drops the layout that setxkbmap set.
-                ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
+                _DIE_WITH_RUNNER + ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
                  "-screen", "0", "%dx%dx24" % (width, height)],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL,
                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
@@ -109,7 +114,7 @@ class Desktop:
         # dbus-daemon activates the AT-SPI bus launcher on demand; it inherits
         # this environment, so the accessibility bus belongs to this run.
         self.bus = subprocess.Popen(
-            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+            _DIE_WITH_RUNNER + ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
             env=self.environment(with_bus=False), start_new_session=True)
         address = self.bus.stdout.readline().decode().strip()
@@ -149,7 +154,7 @@ class Program:
         self.path = path
         self.log = tempfile.TemporaryFile(dir=desktop.runtime_dir)
         self.process = subprocess.Popen(
-            [path], env=desktop.environment(), stdin=subprocess.DEVNULL,
+            _DIE_WITH_RUNNER + [path], env=desktop.environment(), stdin=subprocess.DEVNULL,
             stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
 
     @property
