@@ -113,8 +113,10 @@ void MainWindow::runHandler(Handler &&handler)
 void MainWindow::selectionToggled(int, bool checked)
 {
     keepTabOnCheckedItem();
-    if (checked)
-        runHandler([this] { m_form.RadioGroup1SelectionChanged(); });
+    if (!checked)
+        return;
+    runHandler([this] { m_form.RadioGroup1SelectionChanged(); });
+    emit modeChanged(m_form.state.ModeCalcul);
 }
 
 void MainWindow::keepTabOnCheckedItem()

@@ -27,6 +27,12 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
 
     const CalculatorState &state() const { return m_form.state; }
+    // The field operations as the handlers see them.
+    FieldOperations &controls() { return m_controls; }
+
+signals:
+    // After the selection handler has run for a new mode.
+    void modeChanged(int mode);
 
 protected:
     bool event(QEvent *event) override;
