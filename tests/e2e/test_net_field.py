@@ -82,24 +82,37 @@ class NetTime(TempolixCase):
         self.assertTrue(self.arrivee.focused)
         self.assertEqual(self.texts(), ("09:59:54.750", "10:00:00.000", "5.25"))
 
-    def test_a_part_that_does_not_read_shows_the_error_box_and_ok_goes_on(self):
+    def test_a_part_that_does_not_read_shows_the_error_box(self):
+        # text typed first, the character whose release fails, the message
+        cases = [("1:", ".", '"" is an invalid integer.'),       # empty seconds item
+                 ("1.5", "n", '"5n" is an invalid integer.'),    # 'n' passes the filter
+                 ("&", ".", '"&" is an invalid integer.')]       # a base mark without digits
+        for number, (before, failing, message) in enumerate(cases):
+            with self.subTest(before + failing):
+                if number:
+                    self.start_program()
+                self.enter_arrival_then_net_focus()
+                self.type(before)
+                self.keyboard.type(failing)
+                box = self.app.wait_alert()
+                self.assertEqual(box.title, "tempolix")
+                self.assertEqual(box.message, message + BOX_TAIL)
+                self.assertEqual(box.buttons, ["OK", "Cancel"])
+                self.keyboard.key("Return")     # OK is the default button
+                self.app.wait_no_alert()
+                self.assertEqual(self.texts(), ("", "10:00:00.000", before + failing))
+
+    def test_after_ok_the_window_goes_on_and_fails_again_at_the_next_release(self):
         self.enter_arrival_then_net_focus()
         self.type("1:")
-        # '1:.' already fails: the seconds item between ':' and '.' is empty.
         self.keyboard.type(".")
-        box = self.app.wait_alert()
-        self.assertEqual(box.title, "tempolix")
-        self.assertTrue(box.message.startswith('""'), box.message)
-        self.assertTrue(box.message.endswith("." + BOX_TAIL), box.message)
-        self.assertEqual(box.buttons, ["OK", "Cancel"])
-
-        self.keyboard.key("Return")     # OK is the default button
+        self.app.wait_alert()
+        self.keyboard.key("Return")
         self.app.wait_no_alert()
         self.assertTrue(self.program.running())
         self.assertEqual(self.texts(), ("", "10:00:00.000", "1:."))
         self.assertEqual(self.checked_modes(), [CALC_DEPART])
 
-        # The window takes input again; the next failing release shows the box anew.
         # A click puts the caret after the short text; a key would already fail.
         self.keyboard.click(*self.net.centre())
         self.assertTrue(self.net.focused)

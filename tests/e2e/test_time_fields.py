@@ -80,7 +80,7 @@ class DepartureAndArrival(TempolixCase):
 
     def test_keypad_decimal_point_is_left_alone_after_the_seconds(self):
         self.keyboard.set_num_lock(True)
-        self.type("08:1530"[0:2])
+        self.type("08")
         self.keyboard.keypad("1530.250", after=self.assert_no_alert)
         self.assertEqual(self.depart.text, "08:15:30.250")
 
