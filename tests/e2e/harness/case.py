@@ -1,5 +1,6 @@
 """The test case base: one private desktop per test class, a fresh program
-per test, and the window's controls at hand.
+per test, and the window's controls at hand. The AT-SPI client attaches to
+one accessibility bus per process, so a script holds one test class.
 
 Scripts take ``--program PATH`` (or TEMPOLIX_PROGRAM) and ``--layout us|fr``
 (or TEMPOLIX_LAYOUT, default us); the rest of the command line goes to unittest.
@@ -32,8 +33,8 @@ def main():
         sys.exit("no program to test: pass --program PATH or set TEMPOLIX_PROGRAM")
     settings.program = os.path.abspath(known.program)
     settings.layout = known.layout
-    # CTest ends a test that runs too long with SIGTERM: leave through the
-    # normal way out so that every process started gets stopped.
+    # On SIGTERM leave through the normal way out, so that the cleanups stop
+    # every process started (a SIGKILL is covered by the parent-death signal).
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
