@@ -1,0 +1,299 @@
+// Typing into the real window: the keystroke filter in front of the fields,
+// key releases running the field handlers, editing shortcuts.
+#include "MainWindow.h"
+#include "WidgetTestSupport.h"
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+// One key press and release that types `text`, as a keyboard would send it.
+void typeKey(QWidget *widget, int key, const QString &text, Qt::KeyboardModifiers modifiers = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+}
+} // namespace
+
+class TestTyping : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainWindow> m_window;
+    ModalBoxGuard m_boxes;
+
+    QLineEdit *edit(const QString &name) { return m_window->findChild<QLineEdit *>(name); }
+
+    void select(CalcMode mode)
+    {
+        const char *const items[] = {"ItemDepart", "ItemArrivee", "ItemNet"};
+        QTest::mouseClick(m_window->findChild<QRadioButton *>(items[mode]), Qt::LeftButton);
+        QCOMPARE(m_window->state().ModeCalcul, mode);
+    }
+
+    // A field holding a complete time that its handler has not read yet.
+    QLineEdit *untouchedCompleteArrival()
+    {
+        QLineEdit *arrivee = edit("EditArrivee");
+        arrivee->setText(QStringLiteral("08:15:30.250"));
+        arrivee->setFocus();
+        arrivee->deselect();
+        arrivee->end(false);
+        return arrivee;
+    }
+
+private slots:
+    void init()
+    {
+        m_boxes.reset();
+        m_window = std::make_unique<MainWindow>();
+        QVERIFY(showAndActivate(*m_window));
+        QGuiApplication::clipboard()->clear();
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        QVERIFY2(m_boxes.failure().isEmpty(), qPrintable(m_boxes.failure()));
+    }
+
+    void entries_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("firstField");
+        QTest::addColumn<QString>("firstKeys");
+        QTest::addColumn<QString>("firstText");
+        QTest::addColumn<QString>("secondField");
+        QTest::addColumn<QString>("secondKeys");
+        QTest::addColumn<QString>("secondText");
+        QTest::addColumn<QString>("computedField");
+        QTest::addColumn<QString>("computed");
+
+        QTest::newRow("net from arrival and departure, digits only")
+            << int(CalcNet) << "EditArrivee" << "100000000" << "10:00:00.000"
+            << "EditDepart" << "081530250" << "08:15:30.250" << "EditNet" << "01:44:29.75";
+        QTest::newRow("separators typed by hand are kept single")
+            << int(CalcNet) << "EditArrivee" << "10:00:00.000" << "10:00:00.000"
+            << "EditDepart" << "08:15:30.250" << "08:15:30.250" << "EditNet" << "01:44:29.75";
+        QTest::newRow("tens digit above 5 refused, then corrected")
+            << int(CalcNet) << "EditArrivee" << "1070000000" << "10:00:00.000"
+            << "EditDepart" << "0815730250" << "08:15:30.250" << "EditNet" << "01:44:29.75";
+        QTest::newRow("arrival from departure and a net time in hours")
+            << int(CalcArrivee) << "EditDepart" << "081530250" << "08:15:30.250"
+            << "EditNet" << "1:00:00.00" << "1:00:00.00" << "EditArrivee" << "09:15:30.250";
+        QTest::newRow("departure from arrival and a net time in seconds")
+            << int(CalcDepart) << "EditArrivee" << "100000000" << "10:00:00.000"
+            << "EditNet" << "90.50" << "90.50" << "EditDepart" << "09:58:29.500";
+        QTest::newRow("arrival before departure: negative net time")
+            << int(CalcNet) << "EditArrivee" << "080000000" << "08:00:00.000"
+            << "EditDepart" << "090000000" << "09:00:00.000" << "EditNet" << "-01:00:00.00";
+    }
+    void entries()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, firstField);
+        QFETCH(QString, firstKeys);
+        QFETCH(QString, firstText);
+        QFETCH(QString, secondField);
+        QFETCH(QString, secondKeys);
+        QFETCH(QString, secondText);
+        QFETCH(QString, computedField);
+        QFETCH(QString, computed);
+
+        if (mode != CalcNet)
+            select(static_cast<CalcMode>(mode));
+        QTest::mouseClick(edit(firstField), Qt::LeftButton);
+        QTest::keyClicks(edit(firstField), firstKeys);
+        QCOMPARE(edit(firstField)->text(), firstText);
+        QTest::mouseClick(edit(secondField), Qt::LeftButton);
+        QTest::keyClicks(edit(secondField), secondKeys);
+        QCOMPARE(edit(secondField)->text(), secondText);
+        QCOMPARE(edit(computedField)->text(), computed);
+    }
+
+    void keypadDigitsLikeMainBlockDigits()
+    {
+        QLineEdit *depart = edit("EditDepart");
+        QTest::keyClicks(depart, "081530250", Qt::KeypadModifier);
+        QCOMPARE(depart->text(), QStringLiteral("08:15:30.250"));
+        QCOMPARE(m_window->state().MsDepart, 29730250);
+    }
+
+    void enterMovesOnWithTheTextSelected()
+    {
+        QLineEdit *arrivee = edit("EditArrivee");
+        arrivee->setText(QStringLiteral("10:00:00.000"));
+        QTest::keyClick(edit("EditDepart"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), arrivee);
+        QCOMPARE(arrivee->selectedText(), arrivee->text());
+    }
+
+    void admittedCharacterInserted_data()
+    {
+        QTest::addColumn<QString>("character");
+        for (const char *c : {"0", "5", "9", ".", ":", "#", "$", "%", "&", "'", "(", "n"})
+            QTest::newRow(c) << QString::fromLatin1(c);
+        QTest::newRow("three quarters") << QStringLiteral("\u00BE");
+        QTest::newRow("inverted question mark") << QStringLiteral("\u00BF");
+    }
+    void admittedCharacterInserted()
+    {
+        QFETCH(QString, character);
+        QLineEdit *arrivee = edit("EditArrivee");
+        arrivee->setText(QStringLiteral("ab"));
+        arrivee->setFocus();
+        arrivee->end(false);
+        typeKey(arrivee, Qt::Key_unknown, character);
+        QCOMPARE(arrivee->text(), QStringLiteral("ab") + character);
+        // Three bytes for 'a', 'b' and an ASCII character, four with a
+        // two-byte one: the handler's length rules saw nothing to do.
+        QCOMPARE(m_window->controls().text(Field::EditArrivee), (QStringLiteral("ab") + character).toStdString());
+    }
+
+    void refusedCharacterStillRunsTheHandler_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("character");
+        QTest::newRow("a") << int(Qt::Key_A) << "a";
+        QTest::newRow("capital N") << int(Qt::Key_N) << "N";
+        QTest::newRow("space") << int(Qt::Key_Space) << " ";
+        QTest::newRow("comma") << int(Qt::Key_Comma) << ",";
+        QTest::newRow("semicolon") << int(Qt::Key_Semicolon) << ";";
+        QTest::newRow("slash") << int(Qt::Key_Slash) << "/";
+        QTest::newRow("minus") << int(Qt::Key_Minus) << "-";
+        QTest::newRow("plus") << int(Qt::Key_Plus) << "+";
+        QTest::newRow("e acute") << int(Qt::Key_Eacute) << "\u00E9";
+        QTest::newRow("euro sign, outside Latin-1") << 0x20ac << "\u20AC";
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << "\x1b";
+    }
+    void refusedCharacterStillRunsTheHandler()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, character);
+        QLineEdit *arrivee = untouchedCompleteArrival();
+        QCOMPARE(m_window->state().MsArrivee, 0);
+        typeKey(arrivee, key, character);
+        QCOMPARE(arrivee->text(), QStringLiteral("08:15:30.250"));
+        // The release read the complete time all the same.
+        QCOMPARE(m_window->state().MsArrivee, 29730250);
+    }
+
+    void deletingKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Backspace at the end") << int(Qt::Key_Backspace) << "\b" << 5 << "08:1";
+        QTest::newRow("Backspace inside") << int(Qt::Key_Backspace) << "\b" << 1 << "8:15";
+        QTest::newRow("Delete with X11's text") << int(Qt::Key_Delete) << "\x7f" << 0 << "8:15";
+        QTest::newRow("Delete without text") << int(Qt::Key_Delete) << "" << 3 << "08:5";
+    }
+    void deletingKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(QString, expected);
+        QLineEdit *arrivee = edit("EditArrivee");
+        arrivee->setText(QStringLiteral("08:15"));
+        arrivee->setFocus();
+        arrivee->setCursorPosition(caret);
+        typeKey(arrivee, key, text);
+        QCOMPARE(arrivee->text(), expected);
+    }
+
+    void arrowsAndHomeMoveTheCaret()
+    {
+        QLineEdit *arrivee = edit("EditArrivee");
+        arrivee->setText(QStringLiteral("08:15"));
+        arrivee->setFocus();
+        arrivee->end(false);
+        QTest::keyClick(arrivee, Qt::Key_Left);
+        QCOMPARE(arrivee->cursorPosition(), 4);
+        QTest::keyClick(arrivee, Qt::Key_Home);
+        QCOMPARE(arrivee->cursorPosition(), 0);
+        QTest::keyClick(arrivee, Qt::Key_End);
+        QCOMPARE(arrivee->cursorPosition(), 5);
+    }
+
+    void pastedTextIsNotFiltered_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << Qt::KeyboardModifiers(Qt::ControlModifier) << "v";
+        QTest::newRow("Ctrl+V with X11's control character")
+            << int(Qt::Key_V) << Qt::KeyboardModifiers(Qt::ControlModifier) << "\x16";
+        QTest::newRow("Shift+Insert") << int(Qt::Key_Insert) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "";
+    }
+    void pastedTextIsNotFiltered()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, text);
+        QGuiApplication::clipboard()->setText(QStringLiteral("ab; -+08:15:30.250 and a long tail"));
+        QLineEdit *arrivee = edit("EditArrivee");
+        arrivee->setFocus();
+        typeKey(arrivee, key, text, modifiers);
+        QCOMPARE(arrivee->text(), QStringLiteral("ab; -+08:15:30.250 and a long tail"));
+    }
+
+    void copyCutUndoStillWork()
+    {
+        QLineEdit *arrivee = edit("EditArrivee");
+        arrivee->setText(QStringLiteral("08:15"));
+        arrivee->setFocus();
+        arrivee->end(false);
+        typeKey(arrivee, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+        QCOMPARE(arrivee->selectedText(), QStringLiteral("08:15"));
+        typeKey(arrivee, Qt::Key_C, QStringLiteral("\x03"), Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("08:15"));
+        typeKey(arrivee, Qt::Key_X, QStringLiteral("\x18"), Qt::ControlModifier);
+        QCOMPARE(arrivee->text(), QString());
+        typeKey(arrivee, Qt::Key_Z, QStringLiteral("\x1a"), Qt::ControlModifier);
+        QCOMPARE(arrivee->text(), QStringLiteral("08:15"));
+    }
+
+    void otherControlShortcutsAreRefused()
+    {
+        // Ctrl+K would delete to the end of the line in a Qt field; its
+        // control character is refused like any other.
+        QLineEdit *arrivee = edit("EditArrivee");
+        arrivee->setText(QStringLiteral("08:15"));
+        arrivee->setFocus();
+        arrivee->setCursorPosition(2);
+        typeKey(arrivee, Qt::Key_K, QStringLiteral("\x0b"), Qt::ControlModifier);
+        QCOMPARE(arrivee->text(), QStringLiteral("08:15"));
+    }
+
+    void heldKeyIsSeenAtItsRelease()
+    {
+        QLineEdit *arrivee = untouchedCompleteArrival();
+        QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_Right, {}, QString(), true);
+        QApplication::sendEvent(arrivee, &repeated);
+        QCOMPARE(m_window->state().MsArrivee, 0);
+        QKeyEvent released(QEvent::KeyRelease, Qt::Key_Right, {}, QString(), false);
+        QApplication::sendEvent(arrivee, &released);
+        QCOMPARE(m_window->state().MsArrivee, 29730250);
+    }
+
+    void characterForTheSelectorIsFilteredToo()
+    {
+        auto *item = m_window->findChild<QRadioButton *>("ItemNet");
+        item->setFocus(Qt::TabFocusReason);
+        // A refused character is dropped, the selection stays.
+        typeKey(item, Qt::Key_A, QStringLiteral("a"));
+        QCOMPARE(m_window->state().ModeCalcul, CalcNet);
+        QCOMPARE(QApplication::focusWidget(), item);
+    }
+};
+
+QTEST_MAIN(TestTyping)
+#include "tst_typing.moc"
