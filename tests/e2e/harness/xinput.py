@@ -39,6 +39,7 @@ class Keyboard:
         self.target = None
         self.alive = lambda: True       # whether the program still runs
         self._ping_serial = 0
+        self._errors = []
         self.conn.set_error_handler(self._x_error)
         self.atoms = {name: self.conn.intern_atom(name) for name in
                       ("WM_PROTOCOLS", "_NET_WM_PING", "WM_DELETE_WINDOW", "_NET_WM_NAME", "UTF8_STRING")}
@@ -46,12 +47,12 @@ class Keyboard:
     def close(self):
         self.conn.close()
 
-    @staticmethod
-    def _x_error(error, request):
+    def _x_error(self, error, request):
         # A ping can reach a window that the program has just destroyed
-        # (Cancel in the error box ends it); any other error is a fault.
+        # (Cancel in the error box ends it); any other error is a fault,
+        # reported by the next settle().
         if not isinstance(error, Xlib.error.BadWindow):
-            raise error
+            self._errors.append(error)
 
     # --- finding the program's window -------------------------------------------
 
@@ -76,6 +77,9 @@ class Keyboard:
     def settle(self, timeout=10.0):
         """Returns once the program has handled every event sent so far."""
         self.conn.sync()
+        if self._errors:
+            errors, self._errors = self._errors, []
+            raise AssertionError("X errors: %s" % errors)
         if self.target is not None:
             self._ping(timeout)
             self._ping(timeout)
