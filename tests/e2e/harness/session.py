@@ -68,6 +68,7 @@ class Desktop:
         self.runtime_dir = tempfile.mkdtemp(prefix="tempolix-e2e-")
         os.chmod(self.runtime_dir, 0o700)
         self.xvfb = None
+        self.xvfb_log = None
         self.bus = None
         self.display = None
         self.bus_address = None
@@ -81,6 +82,9 @@ class Desktop:
 
     def _start_xvfb(self, width, height):
         read_end, write_end = os.pipe()
+        # A file, not a pipe: xkbcomp's warnings at each layout change would
+        # fill a pipe that nobody reads and stall the server.
+        self.xvfb_log = tempfile.TemporaryFile(dir=self.runtime_dir)
         try:
             self.xvfb = subprocess.Popen(
                 # -noreset: without it the server resets when its last client
@@ -88,7 +92,7 @@ class Desktop:
                 _DIE_WITH_RUNNER + ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
                  "-screen", "0", "%dx%dx24" % (width, height)],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL,
-                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                stdout=subprocess.DEVNULL, stderr=self.xvfb_log,
                 start_new_session=True)
             os.close(write_end)
             write_end = None
@@ -97,8 +101,10 @@ class Desktop:
             while not number.endswith(b"\n"):
                 chunk = os.read(read_end, 16)
                 if not chunk:
+                    self.xvfb.wait()
+                    self.xvfb_log.seek(0)
                     raise StartError("Xvfb ended before it was ready: %s"
-                                     % self.xvfb.stderr.read().decode(errors="replace"))
+                                     % self.xvfb_log.read().decode(errors="replace"))
                 number += chunk
         finally:
             os.close(read_end)
@@ -141,7 +147,7 @@ class Desktop:
     def close(self):
         _stop(self.bus)
         _stop(self.xvfb)
-        for stream in (getattr(self.bus, "stdout", None), getattr(self.xvfb, "stderr", None)):
+        for stream in (getattr(self.bus, "stdout", None), getattr(self, "xvfb_log", None)):
             if stream:
                 stream.close()
         shutil.rmtree(self.runtime_dir, ignore_errors=True)
