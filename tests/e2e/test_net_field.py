@@ -54,7 +54,8 @@ class NetTime(TempolixCase):
         # Arrival 10:00:00.000; the two fraction digits are hundredths.
         cases = [("5.20", "09:59:54.800"), ("0.05", "09:59:59.950"), ("0.55", "09:59:59.450"),
                  ("90.00", "09:58:30.000"), ("1:02:03.45", "08:57:56.550"),
-                 ("11:00:00.00", "-01:00:00.000")]
+                 ("11:00:00.00", "-01:00:00.000"),
+                 ("&7.25", "09:59:52.750")]      # '&' marks base 8 (AZERTY: unshifted key 1)
         for number, (net, departure) in enumerate(cases):
             with self.subTest(net=net):
                 if number:
