@@ -114,12 +114,19 @@ class Keyboard:
     def tap(self, keycode, shift=False, after=None):
         """Presses and releases one physical key, with Shift around it if asked.
         ``after`` runs once the release has been handled (a check between keys)."""
-        if shift:
-            self._fake(X.KeyPress, SHIFT)
-        self._fake(X.KeyPress, keycode)
-        self._fake(X.KeyRelease, keycode)
-        if shift:
-            self._fake(X.KeyRelease, SHIFT)
+        down = []
+        try:
+            for code in ([SHIFT] if shift else []) + [keycode]:
+                down.append(code)
+                self._fake(X.KeyPress, code)
+            while down:
+                self._fake(X.KeyRelease, down.pop())
+        except BaseException:
+            # Leave no key held down for the next test on this server.
+            for code in reversed(down):
+                xtest.fake_input(self.conn, X.KeyRelease, code)
+            self.conn.sync()
+            raise
         if after is not None:
             after()
 
