@@ -28,6 +28,10 @@ void ErrorReport::report(const char *message)
     box.setWindowModality(Qt::ApplicationModal);
     if (box.exec() != QMessageBox::Ok)
         endProgram();
+    // Without a window manager nobody gives the window back its activation
+    // when the box goes; input would go nowhere.
+    if (m_window && !m_window->isActiveWindow())
+        m_window->activateWindow();
     m_busy = false;
 }
 

@@ -18,11 +18,19 @@ ModalBoxGuard::ModalBoxGuard()
 void ModalBoxGuard::expect(std::function<void(QWidget *)> handler)
 {
     m_handler = std::move(handler);
+    m_persistent = false;
+}
+
+void ModalBoxGuard::expectEach(std::function<void(QWidget *)> handler)
+{
+    m_handler = std::move(handler);
+    m_persistent = true;
 }
 
 void ModalBoxGuard::reset()
 {
     m_handler = nullptr;
+    m_persistent = false;
     m_failure.clear();
 }
 
@@ -33,8 +41,9 @@ void ModalBoxGuard::check()
         return;
     m_handled = box;
     if (m_handler) {
-        auto handler = std::move(m_handler);
-        m_handler = nullptr;
+        auto handler = m_handler;
+        if (!m_persistent)
+            m_handler = nullptr;
         handler(box);
         return;
     }

@@ -24,7 +24,8 @@ public:
 
     // The next modal box goes to `handler`, which must close it.
     void expect(std::function<void(QWidget *box)> handler);
-    bool expectationMet() const { return !m_handler; }
+    // Every modal box until reset() goes to `handler`.
+    void expectEach(std::function<void(QWidget *box)> handler);
     QString failure() const { return m_failure; }
     void reset();
 
@@ -33,6 +34,7 @@ private:
 
     QTimer m_timer;
     std::function<void(QWidget *)> m_handler;
+    bool m_persistent = false;
     QPointer<QWidget> m_handled;
     QString m_failure;
 };
