@@ -55,11 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             kept += c;
     }
     std::string concatenated;
+    bool cleanItems = true;
     for (const auto &item : items) {
         for (char c : item)
-            fuzzCheck(!isBlank(c) && c != separator, "an item of '" + text + "' holds a blank or a separator");
+            cleanItems = cleanItems && !isBlank(c) && c != separator;
         concatenated += item;
     }
+    fuzzCheck(cleanItems, "an item of '" + text + "' holds a blank or a separator");
     fuzzCheck(concatenated == kept, "the items of '" + text + "' do not hold its other bytes in order");
 
     // Rejoined with the separator alone, the items split back the same.
