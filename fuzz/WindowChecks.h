@@ -21,6 +21,8 @@ struct Tally {
     long completeEntries = 0;
     long netTimes = 0;
     long errors = 0;
+    long focusMoves = 0;
+    long restarts = 0;
 };
 
 struct Snapshot {
@@ -200,6 +202,48 @@ inline std::string checkCompleteEntry(const WindowPlayer &player, Tally &tally)
     return {};
 }
 
+// Enter in an input field, and a thirteenth byte in departure or arrival,
+// move the focus to the mode's other input field; the thirteenth byte goes
+// and nothing stored changes. A text of one byte starts the entry afresh:
+// the field's own value (the departure's, for the net field, in every mode)
+// becomes 0 and the computed field is emptied.
+inline std::string checkKeyRules(const WindowPlayer &player, const Snapshot &before, Tally &tally)
+{
+    const auto &event = player.last;
+    if (!event.released || event.hadError)
+        return {};
+    const CalcMode mode = player.form.state.ModeCalcul;
+    const Field own = event.releasedIn;
+    const Field other = otherInput(mode, own);
+    const std::string name = RecordingControls::name(own);
+    CalculatorState state = player.form.state;
+
+    const bool movesOn = event.key == vk::Return || (own != Field::EditNet && event.lengthAtRelease == 13);
+    if (movesOn) {
+        ++tally.focusMoves;
+        if (player.controls.focused != other)
+            return name + ": the focus went to " + RecordingControls::name(player.controls.focused) + ", not to "
+                + RecordingControls::name(other);
+        if (state.MsDepart != before.state.MsDepart || state.MsArrivee != before.state.MsArrivee
+            || state.MsNet != before.state.MsNet)
+            return name + ": moving on changed a stored value";
+        if (event.key != vk::Return && player.controls[own].text != event.textAtRelease.substr(0, 12))
+            return name + ": '" + event.textAtRelease + "' became " + quoted(player.controls[own].text);
+        return {};
+    }
+    if (event.lengthAtRelease == 1) {
+        ++tally.restarts;
+        const Field reset = own == Field::EditNet ? Field::EditDepart : own;
+        if (state.valueOf(reset) != 0)
+            return name + " at one byte left " + RecordingControls::name(reset) + "'s value at "
+                + std::to_string(state.valueOf(reset));
+        if (!player.controls[computedField(mode)].text.empty())
+            return name + " at one byte left the computed field showing "
+                + quoted(player.controls[computedField(mode)].text);
+    }
+    return {};
+}
+
 inline std::string checkNetTime(const WindowPlayer &player, const Snapshot &before, Tally &tally)
 {
     const auto &event = player.last;
@@ -238,7 +282,8 @@ inline std::string checkEvent(const WindowPlayer &player, const Snapshot &before
     Tally &counts = tally ? *tally : ignored;
     for (const std::string &problem :
          {checkFieldStates(player), checkTypedLength(player, before), checkComputedField(player, counts),
-          checkCompleteEntry(player, counts), checkNetTime(player, before, counts)}) {
+          checkCompleteEntry(player, counts), checkKeyRules(player, before, counts),
+          checkNetTime(player, before, counts)}) {
         if (!problem.empty())
             return problem;
     }

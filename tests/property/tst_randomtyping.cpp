@@ -9,7 +9,9 @@
 // - right after the length-12 rule ran, the field's stored value is StrToMs
 //   of its text;
 // - right after a net-time run with a '.' that ended without error, MsNet is
-//   the value of the text the field shows; after an error nothing stored changed.
+//   the value of the text the field shows; after an error nothing stored changed;
+// - Enter and a thirteenth byte move on to the other input field, and a text
+//   of one byte starts the entry afresh.
 //
 // Every sequence has its own seed. A failure prints it; replay that sequence
 // alone, with each event listed, by
@@ -339,8 +341,10 @@ void RandomTypingTest::randomSequences()
         const std::string problem = playSequence(static_cast<std::uint32_t>(seed), false, tally);
         QVERIFY2(problem.empty(), problem.c_str());
     }
-    qInfo("%d sequences; checked %ld computed fields, %ld complete entries, %ld net times, %ld errors", count,
-          tally.computedFields, tally.completeEntries, tally.netTimes, tally.errors);
+    qInfo("%d sequences; checked %ld computed fields, %ld complete entries, %ld net times, %ld errors, "
+          "%ld focus moves, %ld restarted entries",
+          count, tally.computedFields, tally.completeEntries, tally.netTimes, tally.errors, tally.focusMoves,
+          tally.restarts);
     // A keyboard that never completes an entry would check next to nothing.
     QVERIFY(tally.computedFields > count && tally.completeEntries > count && tally.netTimes > count);
 }
