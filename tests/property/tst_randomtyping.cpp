@@ -254,7 +254,11 @@ std::string playSequence(std::uint32_t seed, bool verbose, windowchecks::Tally &
     // Every other sequence is typed alone, the others have the odd paste.
     RandomKeyboard keyboard(seed, seed % 2 == 1);
     WindowPlayer player;
-    std::deque<std::string> recent;
+    // The window comes up computing the net time; two sequences in three
+    // first pick the mode in which the net time is typed.
+    const int firstMode = static_cast<int>(seed / 2 % 3);
+    player.selectItem(firstMode);
+    std::deque<std::string> recent{"select item " + std::to_string(firstMode)};
     for (int i = 0; i < eventsPerSequence; ++i) {
         const windowchecks::Snapshot before(player);
         std::string event;
