@@ -23,6 +23,7 @@ struct Tally {
     long errors = 0;
     long focusMoves = 0;
     long restarts = 0;
+    long computations = 0;
 };
 
 struct Snapshot {
@@ -244,6 +245,52 @@ inline std::string checkKeyRules(const WindowPlayer &player, const Snapshot &bef
     return {};
 }
 
+// A complete departure or arrival (twelve bytes), or a net time with its two
+// fraction digits, computes the mode's quantity from the two inputs, the
+// other input read again from its field for a net time. The result is shown
+// only when the other input is entered; otherwise the computed field keeps
+// its text. A net time short of its two digits computes nothing.
+inline std::string checkComputation(const WindowPlayer &player, const Snapshot &before, Tally &tally)
+{
+    const auto &event = player.last;
+    if (!event.released || event.hadError || event.key == vk::Return)
+        return {};
+    const Field own = event.releasedIn;
+    CalculatorState state = player.form.state;
+    const CalcMode mode = state.ModeCalcul;
+    const Field computed = computedField(mode);
+    const Field other = otherInput(mode, own);
+    const std::string &computedText = player.controls[computed].text;
+    const std::string &computedBefore = before.texts[static_cast<std::size_t>(computed)];
+
+    bool computes = false;
+    if (own != Field::EditNet) {
+        computes = event.lengthAtRelease == 12;
+    } else if (event.textAtRelease.find('.') != std::string::npos) {
+        const std::string &shown = player.controls[Field::EditNet].text;
+        computes = netTimeDotItems(shown)[1].size() == 2;
+        if (computes && state.valueOf(other) != StrToMs(player.controls[other].text))
+            return "a complete net time did not read " + RecordingControls::name(other) + " again";
+        if (!computes && event.lengthAtRelease != 1
+            && (state.valueOf(computed) != before.state.valueOf(computed) || computedText != computedBefore))
+            return "a net time short of two fraction digits computed " + RecordingControls::name(computed);
+    }
+    if (!computes)
+        return {};
+    ++tally.computations;
+    if (state.valueOf(computed) != ruleResult(state))
+        return RecordingControls::name(own) + ": the computed value " + std::to_string(state.valueOf(computed))
+            + " breaks the mode's rule";
+    if (isEntered(state.valueOf(other))) {
+        if (computedText != MsToStr(state.valueOf(computed), mode))
+            return RecordingControls::name(own) + ": the computed field shows " + quoted(computedText);
+    } else if (computedText != computedBefore) {
+        return RecordingControls::name(own) + ": the computed field changed to " + quoted(computedText) + " though "
+            + RecordingControls::name(other) + " is not entered";
+    }
+    return {};
+}
+
 inline std::string checkNetTime(const WindowPlayer &player, const Snapshot &before, Tally &tally)
 {
     const auto &event = player.last;
@@ -283,6 +330,7 @@ inline std::string checkEvent(const WindowPlayer &player, const Snapshot &before
     for (const std::string &problem :
          {checkFieldStates(player), checkTypedLength(player, before), checkComputedField(player, counts),
           checkCompleteEntry(player, counts), checkKeyRules(player, before, counts),
+          checkComputation(player, before, counts),
           checkNetTime(player, before, counts)}) {
         if (!problem.empty())
             return problem;

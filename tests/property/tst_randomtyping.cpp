@@ -7,7 +7,8 @@
 // - a computed field that a handler has just filled shows MsToStr of the
 //   computed value, and that value follows the mode's rule;
 // - right after the length-12 rule ran, the field's stored value is StrToMs
-//   of its text;
+//   of its text; a complete entry computes by the mode's rule and shows the
+//   result only when the other input is entered;
 // - right after a net-time run with a '.' that ended without error, MsNet is
 //   the value of the text the field shows; after an error nothing stored changed;
 // - Enter and a thirteenth byte move on to the other input field, and a text
@@ -346,9 +347,9 @@ void RandomTypingTest::randomSequences()
         QVERIFY2(problem.empty(), problem.c_str());
     }
     qInfo("%d sequences; checked %ld computed fields, %ld complete entries, %ld net times, %ld errors, "
-          "%ld focus moves, %ld restarted entries",
+          "%ld focus moves, %ld restarted entries, %ld computations",
           count, tally.computedFields, tally.completeEntries, tally.netTimes, tally.errors, tally.focusMoves,
-          tally.restarts);
+          tally.restarts, tally.computations);
     // A keyboard that never completes an entry would check next to nothing.
     QVERIFY(tally.computedFields > count && tally.completeEntries > count && tally.netTimes > count);
 }
