@@ -272,6 +272,15 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(thousandsSeparatorOf(locale)), separator);
     }
 
+    void startSetsSeparatorFromTheLocale()
+    {
+        setThousandsSeparator("#");
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        MainWindow window;
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(thousandsSeparator(), std::string("."));
+    }
+
     void localeChangeSetsSeparatorAgain()
     {
         setThousandsSeparator("#");
