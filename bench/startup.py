@@ -39,25 +39,40 @@ SETTLE_SECONDS = 0.5
 TIMEOUT_SECONDS = 20
 
 
+def display_in_use(number):
+    """A lock file, or a listening socket, also an abstract one that a server
+    in another mount namespace (with a /tmp of its own) may hold."""
+    if os.path.exists(f"/tmp/.X{number}-lock"):
+        return True
+    socket_name = f"/tmp/.X11-unix/X{number}"
+    with open("/proc/net/unix") as sockets:
+        return any(line.rstrip().endswith(socket_name) for line in sockets)
+
+
 def start_xvfb():
-    """A private server on the first free display; returns (process, name)."""
+    """A private server on a free display; returns (process, name, connection)."""
     if not shutil.which("Xvfb"):
         sys.exit("startup.py needs Xvfb (Debian package xvfb)")
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-        pass_fds=(write_end,),
-        stdout=subprocess.DEVNULL,
-        stderr=subprocess.DEVNULL,
-    )
-    os.close(write_end)
-    ready, _, _ = select.select([read_end], [], [], TIMEOUT_SECONDS)
-    if not ready:
-        server.kill()
-        sys.exit("Xvfb did not start")
-    number = os.read(read_end, 64).decode().strip()
-    os.close(read_end)
-    return server, ":" + number
+    for number in range(90, 190):
+        if display_in_use(number):
+            continue
+        name = f":{number}"
+        server = subprocess.Popen(
+            ["Xvfb", name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
+        deadline = time.monotonic() + TIMEOUT_SECONDS
+        while server.poll() is None and time.monotonic() < deadline:
+            try:
+                return server, name, xdisplay.Display(name)
+            except xerror.DisplayError:
+                time.sleep(0.05)
+        # Another server took the number first, or this one did not come up.
+        if server.poll() is None:
+            server.kill()
+        server.wait()
+    sys.exit("no Xvfb server could be started")
 
 
 def resident_kib(pid):
@@ -121,12 +136,11 @@ def main():
         if not os.access(path, os.X_OK):
             sys.exit(f"{name} not built: {path} (cmake --build {args.build} --target tempolix bare_window)")
 
-    server, name = start_xvfb()
+    server, name, conn = start_xvfb()
     runtime = tempfile.mkdtemp(prefix="tempolix-startup-")
     os.chmod(runtime, 0o700)
     environment = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
     try:
-        conn = xdisplay.Display(name)
         conn.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
         conn.sync()
 
