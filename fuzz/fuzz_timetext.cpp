@@ -1,12 +1,17 @@
-// StrToMs on any text, and MsToStr on any 32-bit value together with the
-// round trips between the two that hold.
+// StrToMs on any text, MsToStr on any 32-bit value together with the round
+// trips between the two that hold, and the number patterns on any 64-bit
+// value with any of a few thousands separators.
 #include "FuzzCheck.h"
+#include "NumberPattern.h"
 #include "TimeText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -55,6 +60,49 @@ void checkMsToStr(Milliseconds value)
     }
 }
 
+// Without its separators a pattern is the sign and the digits of the
+// magnitude, zeros put in between to reach the width; the separators cut the
+// digits into groups of three, the first one of one to three, and only from
+// four digits on.
+void checkPattern(std::int64_t value, const std::string &separator)
+{
+    setThousandsSeparator(separator);
+    const bool negative = value < 0;
+    const std::uint64_t magnitude = negative ? 0ULL - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    for (std::size_t width : {2, 3}) {
+        const std::string text = width == 2 ? formatTwoDigits(value) : formatThreeDigits(value);
+        const std::string name = "pattern of width " + std::to_string(width) + " for " + std::to_string(value)
+            + " with separator '" + separator + "': '" + text + "'";
+
+        fuzzCheck(text.starts_with('-') == negative, name + " has the wrong sign");
+        std::vector<std::string> groups(1);
+        for (std::size_t i = negative ? 1 : 0; i < text.size();) {
+            if (!separator.empty() && text.compare(i, separator.size(), separator) == 0) {
+                groups.emplace_back();
+                i += separator.size();
+            } else {
+                groups.back() += text[i++];
+            }
+        }
+        std::string digits;
+        for (const auto &group : groups)
+            digits += group;
+        const std::string plain = std::to_string(magnitude);
+        const std::size_t padding = std::max<std::size_t>(plain.size() + (negative ? 1 : 0), width) - plain.size()
+            - (negative ? 1 : 0);
+        fuzzCheck(digits == std::string(padding, '0') + plain, name + " does not hold the digits of the value");
+
+        if (separator.empty())
+            continue;
+        fuzzCheck((groups.size() > 1) == (digits.size() >= 4), name + " is grouped wrongly for its length");
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            const bool fits = i == 0 ? !groups[i].empty() && groups[i].size() <= 3 : groups[i].size() == 3;
+            fuzzCheck(fits, name + " has a group of " + std::to_string(groups[i].size()) + " digits");
+        }
+    }
+    setThousandsSeparator(",");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -65,6 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         Milliseconds value;
         std::memcpy(&value, data, sizeof value);
         checkMsToStr(value);
+    }
+    if (size >= 1 + sizeof(std::int64_t)) {
+        static const std::string separators[] = {",", "", ".", " ", "\xC2\xA0", "'"};
+        std::int64_t value;
+        std::memcpy(&value, data + 1, sizeof value);
+        checkPattern(value, separators[data[0] % std::size(separators)]);
     }
     return 0;
 }
