@@ -114,15 +114,17 @@ class NetTime(TempolixCase):
         self.assertEqual(self.texts(), ("", "10:00:00.000", "1:."))
         self.assertEqual(self.checked_modes(), [CALC_DEPART])
 
-        # A click puts the caret after the short text; a key would already fail.
+        # The release of Return after OK moved the focus on. Back in the field
+        # (the first click selects its text), the release of any key, here End,
+        # reads the same text again and fails again.
         self.keyboard.click(*self.net.centre())
         self.assertTrue(self.net.focused)
-        self.keyboard.type("5")
+        self.keyboard.key("End")
         box = self.app.wait_alert()
         self.assertTrue(box.message.startswith('""'), box.message)
         self.keyboard.key("Return")
         self.app.wait_no_alert()
-        self.assertEqual(self.texts(), ("", "10:00:00.000", "1:.5"))
+        self.assertEqual(self.texts(), ("", "10:00:00.000", "1:."))
 
     def test_cancel_in_the_error_box_ends_the_program_with_code_0(self):
         for number, answer in enumerate(("click Cancel", "Escape")):
