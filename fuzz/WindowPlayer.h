@@ -5,6 +5,7 @@
 #include "RecordingControls.h"
 #include "TForm1.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,7 +25,6 @@ public:
 
     // What the last event did, for the checks that follow it.
     struct Event {
-        bool typedIntoField = false;     // a typed character reached a field
         bool pasted = false;
         bool typedMultiByte = false;     // the character took more than one byte in the field
         bool released = false;           // a field's key-release handler ran
@@ -192,7 +192,6 @@ private:
             }
             for (std::size_t i = 0; i < bytes; ++i)
                 controls.typeCharacter(c);
-            last.typedIntoField = true;
             return;
         }
         if (static_cast<unsigned char>(c) < 32)
@@ -202,7 +201,6 @@ private:
         for (char byte : utf8)
             controls.typeCharacter(byte);
         last.typedMultiByte = utf8.size() > 1;
-        last.typedIntoField = true;
     }
 
     void release(std::uint16_t key)
