@@ -4,11 +4,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build
-ctest --test-dir build --output-on-failure
+# A short fuzzing run of the logic from its seed corpus (clang, libFuzzer, sanitizers).
+bash tools/fuzz.sh
 
-# The logic again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The logic under AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTEMPOLIX_SANITIZE=ON -DTEMPOLIX_BUILD_UI=OFF
 cmake --build build-asan
 ctest --test-dir build-asan -L logic --output-on-failure
+
+# Everything, on the hardened release build: logic, widget, end-to-end, packaging.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build
+ctest --test-dir build --output-on-failure -j2
