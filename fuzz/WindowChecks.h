@@ -87,10 +87,14 @@ inline std::string checkTypedLength(const WindowPlayer &player, const Snapshot &
     // Typing alone keeps departure and arrival within the twelve bytes of
     // "hh:mm:ss.mmm": the thirteenth is taken off at its release. Exceptions:
     // a pasted text; a computed time of 100 hours or more, or a negative one,
-    // which is longer and stays so once its field is an input again; and the
+    // which is longer and stays so once its field is an input again; the
     // two-byte characters '¾' and '¿', which take a text of twelve bytes past
-    // thirteen at once, to a length that no rule shortens.
-    if (player.last.pasted || player.last.typedMultiByte)
+    // thirteen at once, to a length that no rule shortens; and Enter released
+    // while the key of the thirteenth byte is still down: Enter moves on
+    // before any length rule, and the other key's release then reaches the
+    // next field. (Key rollover; the fuzz target plays it as the release of
+    // Enter in the event that typed the byte.)
+    if (player.last.pasted || player.last.typedMultiByte || (player.last.released && player.last.key == vk::Return))
         return {};
     for (Field field : {Field::EditDepart, Field::EditArrivee}) {
         if (field == computedField(player.form.state.ModeCalcul))
