@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "ComputedField.h"
 #include "KeyMapping.h"
 #include "NumberPattern.h"
 #include "WindowPlacement.h"
@@ -116,6 +117,7 @@ void MainWindow::selectionToggled(int, bool checked)
     if (!checked)
         return;
     runHandler([this] { m_form.RadioGroup1SelectionChanged(); });
+    ComputedField::mark(m_controls, computedField(m_form.state.ModeCalcul));
     emit modeChanged(m_form.state.ModeCalcul);
 }
 
@@ -160,10 +162,18 @@ const Field *MainWindow::fieldOf(const QObject *watched) const
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::KeyPress:
-        if (moveSelectionByArrow(watched, static_cast<QKeyEvent *>(event)))
+    case QEvent::KeyPress: {
+        auto *press = static_cast<QKeyEvent *>(event);
+        if (moveSelectionByArrow(watched, press))
             return true;
-        return previewKeyPress(watched, static_cast<QKeyEvent *>(event));
+        const bool consumed = previewKeyPress(watched, press);
+        // Only the control that the press went to decides, not its parents.
+        if (watched == m_previewedBy && ComputedField::copyKeyCopiesResult(watched, *press)) {
+            ComputedField::copyResult(m_controls, computedField(m_form.state.ModeCalcul));
+            return true;
+        }
+        return consumed;
+    }
     case QEvent::ShortcutOverride:
         m_previewedPress = nullptr;
         break;
