@@ -26,7 +26,10 @@ void mark(FormControls &controls, Field computed)
         QLineEdit &edit = controls.edit(field);
         const bool isComputed = field == computed;
         edit.setToolTip(isComputed ? toolTip() : QString());
-        edit.setAccessibleDescription(isComputed ? accessibleDescription() : QString());
+        // Qt tells assistive tools of every write, even of the same text.
+        const QString description = isComputed ? accessibleDescription() : QString();
+        if (edit.accessibleDescription() != description)
+            edit.setAccessibleDescription(description);
     }
 }
 

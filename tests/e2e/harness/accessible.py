@@ -4,10 +4,12 @@ The client library caches names, states and children; the cache is switched
 off for the program so that every read asks the program itself.
 """
 
+import collections
+
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 from .session import wait_until  # noqa: E402
 
@@ -81,6 +83,13 @@ class Control:
         if text is None:
             return _name(self.node)
         return text.get_text(0, text.get_character_count())
+
+    @property
+    def description(self):
+        try:
+            return self.node.get_description() or ""
+        except Exception:
+            return ""
 
     @property
     def enabled(self):
@@ -205,3 +214,55 @@ class Window(Control):
 
     def describe(self):
         return ", ".join("%s %r" % (_role(node), _name(node)) for node in _walk(self.node))
+
+
+# text: the inserted or deleted text of a text change; start: where it begins.
+Event = collections.namedtuple("Event", "type name role text start")
+
+
+class EventRecorder:
+    """The AT-SPI events of some types, from any application, as they arrive.
+
+    Register before the program starts: the Qt bridge sends the events that
+    it knows to have listeners, and a listener registered later may miss
+    what the program does until it has heard of it. Events come in through
+    the GLib main loop, which ``wait_for`` runs while it waits.
+    """
+
+    def __init__(self, *types):
+        _init()
+        self.events = []
+        self._types = types
+        self._listener = Atspi.EventListener.new(self._record)
+        for event_type in types:
+            self._listener.register(event_type)
+
+    def _record(self, event):
+        # The source is read now: it may be gone when the test looks.
+        data = event.any_data
+        self.events.append(Event(event.type, _name(event.source), _role(event.source),
+                                 data if isinstance(data, str) else None, event.detail1))
+
+    def pump(self):
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+
+    def clear(self):
+        self.pump()
+        self.events.clear()
+
+    def wait_for(self, predicate, timeout=10.0, what="an accessibility event"):
+        """The first event so far that satisfies ``predicate``, waiting for it."""
+        def found():
+            self.pump()
+            return next((event for event in self.events if predicate(event)), None)
+        return wait_until(found, timeout, what)
+
+    def of(self, name):
+        self.pump()
+        return [event for event in self.events if event.name == name]
+
+    def close(self):
+        for event_type in self._types:
+            self._listener.deregister(event_type)

@@ -15,6 +15,7 @@ from Xlib import X, XK, display as xdisplay, protocol
 from Xlib.ext import xtest
 
 SHIFT = 50          # Shift_L
+CONTROL = 37        # Control_L
 NUM_LOCK = 77
 
 # Physical keys (evdev code + 8). The digit row types digits on the US
@@ -111,12 +112,13 @@ class Keyboard:
         xtest.fake_input(self.conn, event_type, detail)
         self.settle()
 
-    def tap(self, keycode, shift=False, after=None):
-        """Presses and releases one physical key, with Shift around it if asked.
-        ``after`` runs once the release has been handled (a check between keys)."""
+    def tap(self, keycode, shift=False, after=None, control=False):
+        """Presses and releases one physical key, with Shift and Control around
+        it if asked. ``after`` runs once the release has been handled (a check
+        between keys)."""
         down = []
         try:
-            for code in ([SHIFT] if shift else []) + [keycode]:
+            for code in ([CONTROL] if control else []) + ([SHIFT] if shift else []) + [keycode]:
                 down.append(code)
                 self._fake(X.KeyPress, code)
             while down:
@@ -132,6 +134,11 @@ class Keyboard:
 
     def key(self, name, after=None):
         self.tap(NAMED[name], after=after)
+
+    def control(self, char, after=None):
+        """Ctrl with the key that types ``char`` on the current layout, as Ctrl+C."""
+        keycode, shift = self.keycode_for(char)
+        self.tap(keycode, shift=shift, after=after, control=True)
 
     def keycode_for(self, char):
         """The physical key and Shift state that type ``char`` on the current layout."""
