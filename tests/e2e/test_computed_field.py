@@ -6,8 +6,10 @@ alert, and Ctrl+C copying the result to the X clipboard."""
 
 from harness.case import (ARRIVEE, CALC_ARRIVEE, CALC_DEPART, CALC_NET, DEPART, MODES, NET,
                           TempolixCase, main)
+from harness.session import wait_until
 
 COMPUTED = "résultat calculé"
+TOOLTIP = "Ctrl+C copie le résultat"
 FIELD_OF_MODE = {CALC_DEPART: DEPART, CALC_ARRIVEE: ARRIVEE, CALC_NET: NET}
 TEXT_CHANGED = "object:text-changed"
 DESCRIPTION_CHANGED = "object:property-change:accessible-description"
@@ -81,6 +83,18 @@ class ComputedField(TempolixCase):
                 unchanged = ({DEPART, ARRIVEE, NET} - {previous, computed}).pop()
                 self.assertEqual([e for e in self.events.of(unchanged) if e.type == DESCRIPTION_CHANGED], [])
                 previous = computed
+
+    def test_the_greyed_computed_field_shows_its_tooltip(self):
+        self.accessibility_only()
+        for label, field in ((CALC_NET, self.net), (CALC_DEPART, self.depart)):
+            with self.subTest(label):
+                if label != CALC_NET:
+                    self.select_mode(label)
+                self.assertFalse(field.enabled)
+                x, y = field.centre()
+                self.keyboard.point(x - 1, y)
+                self.keyboard.point(x, y)
+                wait_until(lambda: self.app.tooltips() == [TOOLTIP], 10, "the tooltip of %r" % field.name)
 
     def test_a_new_result_is_announced_as_a_text_change(self):
         self.accessibility_only()

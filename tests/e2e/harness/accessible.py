@@ -185,6 +185,17 @@ class Application:
                 continue  # closed and destroyed while we looked
         return shown
 
+    def tooltips(self):
+        """The texts of the tooltips on screen."""
+        shown = []
+        for node in self.windows():
+            try:
+                if _role(node) == "tool tip" and _has(node, Atspi.StateType.SHOWING):
+                    shown.append(_name(node))
+            except Exception:
+                continue  # hidden and destroyed while we looked
+        return shown
+
     def wait_no_alert(self, timeout=10.0):
         # A message box answers Return with an animated click: it closes
         # about 100 ms after the key, not while the key is handled.

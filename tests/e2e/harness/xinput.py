@@ -176,9 +176,13 @@ class Keyboard:
 
     # --- pointer and window --------------------------------------------------------
 
-    def click(self, x, y):
+    def point(self, x, y):
+        """Moves the pointer there, without a click."""
         xtest.fake_input(self.conn, X.MotionNotify, x=int(x), y=int(y))
         self.settle()
+
+    def click(self, x, y):
+        self.point(x, y)
         self._fake(X.ButtonPress, 1)
         self._fake(X.ButtonRelease, 1)
 
