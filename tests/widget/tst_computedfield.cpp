@@ -25,7 +25,6 @@ void pressCopyKey(QWidget *widget, int key = Qt::Key_C, const QString &text = QS
     QApplication::sendEvent(widget, &press);
     QApplication::sendEvent(widget, &release);
 }
-
 } // namespace
 
 class TestComputedField : public QObject
