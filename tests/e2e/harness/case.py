@@ -84,12 +84,14 @@ class TempolixCase(unittest.TestCase):
         self.depart = self.window.find("text", DEPART)
         self.arrivee = self.window.find("text", ARRIVEE)
         self.net = self.window.find("text", NET)
+        self.keyboard.observe = lambda: (self.texts(), self.depart.focused, self.arrivee.focused, self.net.focused)
         # The first activation sets up the net-time mode and focuses EditDepart;
         # typing before that would go nowhere.
         wait_until(lambda: self.depart.focused, 10, "the focus in EditDepart after start-up")
 
     def _stop_program(self, program):
         self.keyboard.target = None
+        self.keyboard.observe = None
         output = program.output().strip()
         if output:
             sys.stderr.write("--- %s: output of the program ---\n%s\n" % (self.id(), output))

@@ -38,6 +38,8 @@ class Keyboard:
         # Qt answers a ping by sending it to the root window for StructureNotify.
         self.root.change_attributes(event_mask=X.StructureNotifyMask)
         self.target = None
+        # Reads what the window shows (a comparable value), or None.
+        self.observe = None
         self.alive = lambda: True       # whether the program still runs
         self._ping_serial = 0
         self._errors = []
@@ -75,15 +77,41 @@ class Keyboard:
 
     # --- synchronising with the program ------------------------------------------
 
-    def settle(self, timeout=10.0):
-        """Returns once the program has handled every event sent so far."""
+    def settle(self, timeout=10.0, observed=False):
+        """Returns once the program has handled every event sent so far.
+
+        Qt answers a ping as soon as it reads it, but hands key events to the
+        widgets a little later, from its queue of window-system events; under
+        load a ping can come back before the key reached its field. With
+        ``observed``, settle also waits until what ``observe`` reads of the
+        window stays the same across a further ping."""
         self.conn.sync()
         if self._errors:
             errors, self._errors = self._errors, []
             raise AssertionError("X errors: %s" % errors)
-        if self.target is not None:
+        if self.target is None:
+            return
+        self._ping(timeout)
+        self._ping(timeout)
+        if not observed or self.observe is None:
+            return
+        deadline = time.monotonic() + timeout
+        seen = self._observation()
+        while time.monotonic() < deadline:
             self._ping(timeout)
-            self._ping(timeout)
+            now = self._observation()
+            if now == seen:
+                return
+            seen = now
+        raise AssertionError("the window kept changing for %.0f s after a key" % timeout)
+
+    def _observation(self):
+        if not self.alive():
+            return None
+        try:
+            return self.observe()
+        except Exception:  # the program ended, or a widget went away meanwhile
+            return None
 
     def _ping(self, timeout):
         self._ping_serial = (self._ping_serial + 1) & 0x7FFFFFFF or 1
@@ -110,7 +138,8 @@ class Keyboard:
 
     def _fake(self, event_type, detail):
         xtest.fake_input(self.conn, event_type, detail)
-        self.settle()
+        # A release runs the field's handler: wait for what it shows.
+        self.settle(observed=event_type == X.KeyRelease)
 
     def tap(self, keycode, shift=False, after=None, control=False):
         """Presses and releases one physical key, with Shift and Control around
