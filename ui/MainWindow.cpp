@@ -151,8 +151,7 @@ bool MainWindow::event(QEvent *event)
 
 const Field *MainWindow::fieldOf(const QObject *watched) const
 {
-    static constexpr std::array<Field, 3> fields{Field::EditDepart, Field::EditArrivee, Field::EditNet};
-    for (const Field &field : fields) {
+    for (const Field &field : allFields) {
         if (watched == &m_controls.edit(field))
             return &field;
     }
