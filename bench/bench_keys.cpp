@@ -33,17 +33,7 @@ struct Window {
     {
         form.FormKeyPress(c);
         controls.typeCharacter(c);
-        switch (controls.focused) {
-        case Field::EditDepart:
-            form.EditDepartKeyUp(key);
-            break;
-        case Field::EditArrivee:
-            form.EditArriveeKeyUp(key);
-            break;
-        case Field::EditNet:
-            form.EditNetKeyUp(key);
-            break;
-        }
+        form.keyUp(controls.focused, key);
     }
 };
 

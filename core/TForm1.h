@@ -27,6 +27,8 @@ public:
     void EditDepartKeyUp(std::uint16_t &Key);
     void EditArriveeKeyUp(std::uint16_t &Key);
     void EditNetKeyUp(std::uint16_t &Key);
+    // The key-release handler of `field`.
+    void keyUp(Field field, std::uint16_t &Key);
 
     // Sets Key to the null character to refuse the typed character.
     void FormKeyPress(char &Key);

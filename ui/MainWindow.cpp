@@ -265,15 +265,5 @@ void MainWindow::fieldKeyReleased(Field field, QKeyEvent *event)
     if (event->isAutoRepeat() || !m_controls.edit(field).isEnabled())
         return;
     std::uint16_t key = windowsVirtualKey(*event);
-    switch (field) {
-    case Field::EditDepart:
-        runHandler([this, &key] { m_form.EditDepartKeyUp(key); });
-        break;
-    case Field::EditArrivee:
-        runHandler([this, &key] { m_form.EditArriveeKeyUp(key); });
-        break;
-    case Field::EditNet:
-        runHandler([this, &key] { m_form.EditNetKeyUp(key); });
-        break;
-    }
+    runHandler([this, field, &key] { m_form.keyUp(field, key); });
 }

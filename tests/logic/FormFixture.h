@@ -27,20 +27,7 @@ struct FormFixture {
         controls.setItemIndex(mode);
     }
 
-    void releaseKey(std::uint16_t key)
-    {
-        switch (controls.focused) {
-        case Field::EditDepart:
-            form.EditDepartKeyUp(key);
-            break;
-        case Field::EditArrivee:
-            form.EditArriveeKeyUp(key);
-            break;
-        case Field::EditNet:
-            form.EditNetKeyUp(key);
-            break;
-        }
-    }
+    void releaseKey(std::uint16_t key) { form.keyUp(controls.focused, key); }
 
     void typeCharacter(char c)
     {
