@@ -38,7 +38,7 @@ std::uint16_t keypadKey(int key)
     }
 }
 
-std::uint16_t keyCode(int key, Qt::KeyboardModifiers modifiers, quint32 x11Keycode)
+std::uint16_t keyCode(int key, quint32 x11Keycode)
 {
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return static_cast<std::uint16_t>(key);
@@ -95,12 +95,12 @@ std::uint16_t keyCode(int key, Qt::KeyboardModifiers modifiers, quint32 x11Keyco
     case Qt::Key_Period:
     case Qt::Key_Greater:
         return 190;
+    // Whatever key types ':' counts as the colon key, so that a separator
+    // typed by hand is recognised on every layout.
+    case Qt::Key_Colon:
     case Qt::Key_Slash:
     case Qt::Key_Question:
         return 191;
-    case Qt::Key_Colon:
-        // Unshifted it is AZERTY's ':' '/' key; shifted, QWERTY's ';' ':' key.
-        return modifiers.testFlag(Qt::ShiftModifier) ? 186 : 191;
     case Qt::Key_Semicolon:
         return x11Keycode == azertySemicolonKeycode ? 190 : 186;
     case Qt::Key_Comma:
@@ -143,7 +143,7 @@ std::uint16_t windowsVirtualKey(const QKeyEvent &event, KeySource source)
         if (const std::uint16_t code = keypadKey(event.key()))
             return code;
     }
-    return keyCode(event.key(), event.modifiers(), x11Keycode);
+    return keyCode(event.key(), x11Keycode);
 }
 
 std::uint16_t windowsVirtualKey(const QKeyEvent &event)

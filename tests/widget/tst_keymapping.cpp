@@ -56,7 +56,7 @@ private slots:
         row("us: '/'", x11, 61, 0x2f, Qt::Key_Slash, none, 191);
         row("us: Shift + '/' types '?'", x11, 61, 0x3f, Qt::Key_Question, shift, 191);
         row("us: ';'", x11, 47, 0x3b, Qt::Key_Semicolon, none, 186);
-        row("us: Shift + ';' types ':'", x11, 47, 0x3a, Qt::Key_Colon, shift, 186);
+        row("us: Shift + ';' types ':', the colon key", x11, 47, 0x3a, Qt::Key_Colon, shift, 191);
         row("fr: ';'", x11, 59, 0x3b, Qt::Key_Semicolon, none, 190);
         row("fr: Shift + ';' types '.'", x11, 59, 0x2e, Qt::Key_Period, shift, 190);
         row("fr: ':'", x11, 60, 0x3a, Qt::Key_Colon, none, 191);
