@@ -4,6 +4,7 @@
 #include "KeyMapping.h"
 #include "NumberPattern.h"
 #include "WindowPlacement.h"
+#include "ui_Form1.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -65,22 +66,23 @@ std::string thousandsSeparatorOf(const QLocale &locale)
 
 MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent)
-    , m_controls(*this, m_ui, m_items)
+    , m_ui(std::make_unique<Ui::Form1>())
+    , m_controls(*this, *m_ui, m_items)
     , m_form(m_controls)
     , m_errors(this)
 {
-    m_ui.setupUi(this);
+    m_ui->setupUi(this);
     // Designer keeps fonts in points; these two are given in pixels.
-    setPixelSize(m_ui.RadioGroup1, groupFontPixels);
-    setPixelSize(m_ui.Label1, label1FontPixels);
-    m_ui.Label1->adjustSize();
-    m_ui.Label2->adjustSize();
+    setPixelSize(m_ui->RadioGroup1, groupFontPixels);
+    setPixelSize(m_ui->Label1, label1FontPixels);
+    m_ui->Label1->adjustSize();
+    m_ui->Label2->adjustSize();
 
     // The group is made after the definition has checked the first item, so
     // no handler runs while it is applied.
-    m_items.addButton(m_ui.ItemDepart, CalcDepart);
-    m_items.addButton(m_ui.ItemArrivee, CalcArrivee);
-    m_items.addButton(m_ui.ItemNet, CalcNet);
+    m_items.addButton(m_ui->ItemDepart, CalcDepart);
+    m_items.addButton(m_ui->ItemArrivee, CalcArrivee);
+    m_items.addButton(m_ui->ItemNet, CalcNet);
     connect(&m_items, &QButtonGroup::idToggled, this, &MainWindow::selectionToggled);
     keepTabOnCheckedItem();
 
@@ -98,6 +100,8 @@ MainWindow::MainWindow(QWidget *parent)
 
     applyLocaleSeparator();
 }
+
+MainWindow::~MainWindow() = default;
 
 template <typename Handler>
 void MainWindow::runHandler(Handler &&handler)

@@ -3,16 +3,19 @@
 #include "ErrorReport.h"
 #include "FormControls.h"
 #include "TForm1.h"
-#include "ui_Form1.h"
 
 #include <QButtonGroup>
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 class QKeyEvent;
 class QLocale;
+namespace Ui {
+class Form1;
+}
 
 // The program's one window: the widgets of its definition, bound to the
 // handlers of TForm1. Typed characters pass the window's keystroke filter
@@ -25,6 +28,7 @@ class MainWindow : public QWidget
 
 public:
     explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     const CalculatorState &state() const { return m_form.state; }
     // The field operations as the handlers see them.
@@ -49,7 +53,7 @@ private:
     void fieldKeyReleased(Field field, QKeyEvent *event);
     const Field *fieldOf(const QObject *watched) const;
 
-    Ui::Form1 m_ui;
+    std::unique_ptr<Ui::Form1> m_ui;
     QButtonGroup m_items;
     FormControls m_controls;
     TForm1 m_form;
