@@ -1,5 +1,7 @@
 #include "KeyMapping.h"
 
+#include "KeyCodes.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 
@@ -14,25 +16,25 @@ constexpr quint32 azertySemicolonKeycode = 59;
 std::uint16_t digitRowKey(quint32 keycode)
 {
     const quint32 offset = keycode - firstDigitRowKeycode; // 0 for key 1, 9 for key 0
-    return static_cast<std::uint16_t>(offset == 9 ? '0' : '1' + offset);
+    return static_cast<std::uint16_t>(offset == 9 ? vk::Digit0 : vk::Digit1 + offset);
 }
 
 std::uint16_t keypadKey(int key)
 {
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return static_cast<std::uint16_t>(96 + (key - Qt::Key_0));
+        return static_cast<std::uint16_t>(vk::Numpad0 + (key - Qt::Key_0));
     switch (key) {
     case Qt::Key_Period:
     case Qt::Key_Comma: // the keypad's decimal key types ',' under some layouts
-        return 110;
+        return vk::Decimal;
     case Qt::Key_Asterisk:
-        return 106;
+        return vk::Multiply;
     case Qt::Key_Plus:
-        return 107;
+        return vk::Add;
     case Qt::Key_Minus:
-        return 109;
+        return vk::Subtract;
     case Qt::Key_Slash:
-        return 111;
+        return vk::Divide;
     default:
         return 0;
     }
@@ -45,73 +47,73 @@ std::uint16_t keyCode(int key, quint32 x11Keycode)
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
         return static_cast<std::uint16_t>(key);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return static_cast<std::uint16_t>(112 + (key - Qt::Key_F1));
+        return static_cast<std::uint16_t>(vk::F1 + (key - Qt::Key_F1));
 
     switch (key) {
     case Qt::Key_Backspace:
-        return 8;
+        return vk::Back;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        return 9;
+        return vk::Tab;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return 13;
+        return vk::Return;
     case Qt::Key_Shift:
-        return 16;
+        return vk::Shift;
     case Qt::Key_Control:
-        return 17;
+        return vk::Control;
     case Qt::Key_Alt:
-        return 18;
+        return vk::Menu;
     case Qt::Key_Pause:
-        return 19;
+        return vk::Pause;
     case Qt::Key_CapsLock:
-        return 20;
+        return vk::Capital;
     case Qt::Key_Escape:
-        return 27;
+        return vk::Escape;
     case Qt::Key_Space:
-        return 32;
+        return vk::Space;
     case Qt::Key_PageUp:
-        return 33;
+        return vk::Prior;
     case Qt::Key_PageDown:
-        return 34;
+        return vk::Next;
     case Qt::Key_End:
-        return 35;
+        return vk::End;
     case Qt::Key_Home:
-        return 36;
+        return vk::Home;
     case Qt::Key_Left:
-        return 37;
+        return vk::Left;
     case Qt::Key_Up:
-        return 38;
+        return vk::Up;
     case Qt::Key_Right:
-        return 39;
+        return vk::Right;
     case Qt::Key_Down:
-        return 40;
+        return vk::Down;
     case Qt::Key_Insert:
-        return 45;
+        return vk::Insert;
     case Qt::Key_Delete:
-        return 46;
+        return vk::Delete;
     case Qt::Key_NumLock:
-        return 144;
+        return vk::NumLock;
     case Qt::Key_Period:
     case Qt::Key_Greater:
-        return 190;
+        return vk::Period;
     // Whatever key types ':' counts as the colon key, so that a separator
     // typed by hand is recognised on every layout.
     case Qt::Key_Colon:
     case Qt::Key_Slash:
     case Qt::Key_Question:
-        return 191;
+        return vk::Colon;
     case Qt::Key_Semicolon:
-        return x11Keycode == azertySemicolonKeycode ? 190 : 186;
+        return x11Keycode == azertySemicolonKeycode ? vk::Period : vk::Semicolon;
     case Qt::Key_Comma:
     case Qt::Key_Less:
-        return 188;
+        return vk::Comma;
     case Qt::Key_Minus:
     case Qt::Key_Underscore:
-        return 189;
+        return vk::Minus;
     case Qt::Key_Equal:
     case Qt::Key_Plus:
-        return 187;
+        return vk::Plus;
     default:
         return 0;
     }
