@@ -1,16 +1,16 @@
 #include "CalculatorState.h"
 
-Milliseconds &CalculatorState::valueOf(Field field)
+Milliseconds CalculatorState::*CalculatorState::valueMember(Field field)
 {
     switch (field) {
     case Field::EditDepart:
-        return MsDepart;
+        return &CalculatorState::MsDepart;
     case Field::EditArrivee:
-        return MsArrivee;
+        return &CalculatorState::MsArrivee;
     case Field::EditNet:
         break;
     }
-    return MsNet;
+    return &CalculatorState::MsNet;
 }
 
 Field computedField(CalcMode mode)

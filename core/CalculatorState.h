@@ -18,8 +18,12 @@ struct CalculatorState {
     Milliseconds MsArrivee = 0;
     Milliseconds MsNet = 0;
 
-    Milliseconds &valueOf(Field field);
-    Milliseconds valueOf(Field field) const { return const_cast<CalculatorState *>(this)->valueOf(field); }
+    Milliseconds &valueOf(Field field) { return this->*valueMember(field); }
+    Milliseconds valueOf(Field field) const { return this->*valueMember(field); }
+
+private:
+    // The stored value that belongs to a field.
+    static Milliseconds CalculatorState::*valueMember(Field field);
 };
 
 // The field of the quantity that the mode computes.
