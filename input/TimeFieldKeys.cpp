@@ -25,21 +25,6 @@ void TForm1::EditArriveeKeyUp(std::uint16_t &Key)
     timeFieldKeyUp(Field::EditArrivee, Key);
 }
 
-void TForm1::keyUp(Field field, std::uint16_t &Key)
-{
-    switch (field) {
-    case Field::EditDepart:
-        EditDepartKeyUp(Key);
-        break;
-    case Field::EditArrivee:
-        EditArriveeKeyUp(Key);
-        break;
-    case Field::EditNet:
-        EditNetKeyUp(Key);
-        break;
-    }
-}
-
 void TForm1::timeFieldKeyUp(Field own, std::uint16_t key)
 {
     const CalcMode mode = state.ModeCalcul;
