@@ -153,13 +153,13 @@ bool MainWindow::event(QEvent *event)
     return QWidget::event(event);
 }
 
-const Field *MainWindow::fieldOf(const QObject *watched) const
+std::optional<Field> MainWindow::fieldOf(const QObject *watched) const
 {
-    for (const Field &field : allFields) {
+    for (Field field : allFields) {
         if (watched == &m_controls.edit(field))
-            return &field;
+            return field;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -182,7 +182,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::KeyRelease:
         m_previewedPress = nullptr;
-        if (const Field *field = fieldOf(watched))
+        if (const std::optional<Field> field = fieldOf(watched))
             fieldKeyReleased(*field, static_cast<QKeyEvent *>(event));
         break;
     case QEvent::FocusIn:

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QKeyEvent;
@@ -51,7 +52,7 @@ private:
     bool moveSelectionByArrow(QObject *watched, const QKeyEvent *event);
     bool previewKeyPress(QObject *watched, QKeyEvent *event);
     void fieldKeyReleased(Field field, QKeyEvent *event);
-    const Field *fieldOf(const QObject *watched) const;
+    std::optional<Field> fieldOf(const QObject *watched) const;
 
     std::unique_ptr<Ui::Form1> m_ui;
     QButtonGroup m_items;
