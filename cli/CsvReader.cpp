@@ -1,0 +1,238 @@
+#include "CsvReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::string_view bom = "\xEF\xBB\xBF";
+
+const char *findByte(const char *from, const char *end, char byte)
+{
+    if (from >= end)
+        return nullptr;
+    return static_cast<const char *>(std::memchr(from, byte, static_cast<std::size_t>(end - from)));
+}
+
+} // namespace
+
+CsvReader::CsvReader(ByteSource &source, std::size_t bufferSize)
+    : m_source(source)
+    , m_buffer(std::max<std::size_t>(bufferSize, 16))
+{
+    while (m_end < bom.size() && fill()) {
+    }
+    const std::string_view start(m_buffer.data(), m_end);
+    if (start.substr(0, bom.size()) == bom) {
+        m_bom = true;
+        m_begin = bom.size();
+    }
+}
+
+bool CsvReader::fill()
+{
+    if (m_eof)
+        return false;
+    if (m_begin > 0) {
+        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
+        m_end -= m_begin;
+        m_begin = 0;
+    }
+    if (m_end == m_buffer.size())
+        m_buffer.resize(m_buffer.size() * 2);
+    const std::size_t count = m_source.read(m_buffer.data() + m_end, m_buffer.size() - m_end);
+    m_quoteKnown = false;
+    if (count == 0) {
+        m_eof = true;
+        return false;
+    }
+    m_end += count;
+    return true;
+}
+
+std::string_view CsvReader::firstLine()
+{
+    while (true) {
+        const char *start = m_buffer.data() + m_begin;
+        const char *end = m_buffer.data() + m_end;
+        if (const char *newline = findByte(start, end, '\n')) {
+            std::string_view line(start, static_cast<std::size_t>(newline - start));
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
+            return line;
+        }
+        // A first line longer than the buffer is guessed from its start.
+        if (m_end - m_begin >= m_buffer.size() / 2 || !fill())
+            return std::string_view(m_buffer.data() + m_begin, m_end - m_begin);
+    }
+}
+
+const char *CsvReader::quotedRecordEnd(const char *from, const char *end, bool &inQuote) const
+{
+    bool cellStart = true;
+    bool justClosed = false;
+    inQuote = false;
+    for (const char *p = from; p < end; ++p) {
+        const char c = *p;
+        if (inQuote) {
+            if (c == '"') {
+                inQuote = false;
+                justClosed = true;
+            }
+            continue;
+        }
+        if (c == '"' && (cellStart || justClosed)) {
+            // A quote right after a closing one is a doubled quote: still inside.
+            inQuote = true;
+            cellStart = false;
+            justClosed = false;
+            continue;
+        }
+        justClosed = false;
+        if (c == '\n')
+            return p;
+        cellStart = c == m_delimiter;
+    }
+    return nullptr;
+}
+
+void CsvReader::finish(CsvRecord &record, const char *start, const char *textEnd, const char *next, bool hasQuote)
+{
+    const char *lineEndStart = textEnd;
+    if (lineEndStart > start && lineEndStart[-1] == '\r' && !record.unterminated)
+        --lineEndStart;
+    record.text = std::string_view(start, static_cast<std::size_t>(lineEndStart - start));
+    record.lineEnd = std::string_view(lineEndStart, static_cast<std::size_t>(next - lineEndStart));
+    record.line = m_line;
+    record.hasQuote = hasQuote;
+    if (hasQuote)
+        m_line += static_cast<std::uint64_t>(std::count(record.text.begin(), record.text.end(), '\n'));
+    if (!record.lineEnd.empty() && record.lineEnd.back() == '\n')
+        ++m_line;
+    m_begin = static_cast<std::size_t>(next - m_buffer.data());
+}
+
+bool CsvReader::next(CsvRecord &record)
+{
+    while (true) {
+        if (m_begin == m_end && !fill())
+            return false;
+        const char *start = m_buffer.data() + m_begin;
+        const char *end = m_buffer.data() + m_end;
+
+        if (!m_quoteKnown || m_nextQuote < m_begin) {
+            const char *quote = findByte(start, end, '"');
+            m_nextQuote = quote ? static_cast<std::size_t>(quote - m_buffer.data()) : m_end;
+            m_quoteKnown = true;
+        }
+        const char *quote = m_buffer.data() + m_nextQuote;
+        const char *newline = findByte(start, end, '\n');
+        record.unterminated = false;
+
+        if (newline && newline < quote) {
+            finish(record, start, newline, newline + 1, false);
+            return true;
+        }
+        if (quote == end) {
+            // No quote and no line end in the buffer.
+            if (fill())
+                continue;
+            // The refill moved the bytes to the front of the buffer.
+            start = m_buffer.data() + m_begin;
+            end = m_buffer.data() + m_end;
+            finish(record, start, end, end, false);
+            return true;
+        }
+
+        bool inQuote = false;
+        if (const char *recordEnd = quotedRecordEnd(start, end, inQuote)) {
+            finish(record, start, recordEnd, recordEnd + 1, true);
+            return true;
+        }
+        if (fill())
+            continue;
+        // The input ends inside this record.
+        start = m_buffer.data() + m_begin;
+        end = m_buffer.data() + m_end;
+        quotedRecordEnd(start, end, inQuote);
+        record.unterminated = inQuote;
+        finish(record, start, end, end, true);
+        return true;
+    }
+}
+
+void splitCells(const CsvRecord &record, char delimiter, std::size_t count, std::vector<std::string_view> &cells)
+{
+    cells.clear();
+    const char *p = record.text.data();
+    const char *end = p + record.text.size();
+    if (!record.hasQuote) {
+        while (count == 0 || cells.size() < count) {
+            const char *next = findByte(p, end, delimiter);
+            if (!next) {
+                cells.emplace_back(p, static_cast<std::size_t>(end - p));
+                break;
+            }
+            cells.emplace_back(p, static_cast<std::size_t>(next - p));
+            p = next + 1;
+        }
+        return;
+    }
+
+    const char *cellStart = p;
+    bool inQuote = false;
+    bool justClosed = false;
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (inQuote) {
+            if (c == '"') {
+                inQuote = false;
+                justClosed = true;
+            }
+            continue;
+        }
+        if (c == '"' && (p == cellStart || justClosed)) {
+            inQuote = true;
+            justClosed = false;
+            continue;
+        }
+        justClosed = false;
+        if (c == delimiter) {
+            cells.emplace_back(cellStart, static_cast<std::size_t>(p - cellStart));
+            cellStart = p + 1;
+            if (count != 0 && cells.size() == count)
+                return;
+        }
+    }
+    cells.emplace_back(cellStart, static_cast<std::size_t>(end - cellStart));
+}
+
+std::string_view cellValue(std::string_view raw, std::string &scratch)
+{
+    if (raw.empty() || raw.front() != '"')
+        return raw;
+    scratch.clear();
+    bool inQuote = false;
+    bool justClosed = false;
+    for (char c : raw) {
+        if (inQuote) {
+            if (c == '"') {
+                inQuote = false;
+                justClosed = true;
+            } else {
+                scratch += c;
+            }
+            continue;
+        }
+        if (c == '"' && (scratch.empty() || justClosed)) {
+            if (justClosed)
+                scratch += '"';
+            inQuote = true;
+            justClosed = false;
+            continue;
+        }
+        justClosed = false;
+        scratch += c;
+    }
+    return scratch;
+}
