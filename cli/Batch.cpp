@@ -250,7 +250,7 @@ int runBatch(const BatchOptions &options, ByteSource &input, ByteSink &output, s
             out.flush();
             return BatchOk;
         }
-        splitCells(record, delimiter, 0, cells);
+        cells = allCells(record, delimiter);
         std::vector<std::string> names;
         for (std::string_view cell : cells)
             names.push_back(foldedName(cellValue(cell, scratch)));
@@ -271,6 +271,8 @@ int runBatch(const BatchOptions &options, ByteSource &input, ByteSink &output, s
 
     const std::size_t needed =
         std::max({plan.inputs[0], plan.inputs[1], plan.output.value_or(0)}) + 1;
+    cells.assign(needed, std::string_view());
+    std::size_t cellCount = 0;
     char decimalMark = '\0';
     int status = BatchOk;
     std::string error;
@@ -287,12 +289,12 @@ int runBatch(const BatchOptions &options, ByteSource &input, ByteSink &output, s
         if (record.unterminated) {
             error = "a quoted cell is not closed before the end of the input";
         } else {
-            splitCells(record, delimiter, needed, cells);
+            cellCount = splitCells(record, delimiter, cells.data(), needed);
             for (std::size_t i = 0; i < 2 && error.empty(); ++i) {
                 const std::size_t column = plan.inputs[i];
-                if (column >= cells.size()) {
+                if (column >= cellCount) {
                     error = std::string("column ") + roleName(inputs[i]) + ": missing, the row has "
-                        + std::to_string(cells.size()) + (cells.size() == 1 ? " cell" : " cells");
+                        + std::to_string(cellCount) + (cellCount == 1 ? " cell" : " cells");
                     break;
                 }
                 const std::string_view text = cellValue(cells[column], scratch);
@@ -306,11 +308,11 @@ int runBatch(const BatchOptions &options, ByteSource &input, ByteSink &output, s
                 if (decimalMark == '\0')
                     decimalMark = decimalMarkOf(text);
             }
-            if (plan.output && *plan.output >= cells.size()) {
+            if (plan.output && *plan.output >= cellCount) {
                 shortOfOutput = true;
                 if (error.empty())
                     error = std::string("column ") + roleName(computed) + ": missing, the row has "
-                        + std::to_string(cells.size()) + (cells.size() == 1 ? " cell" : " cells");
+                        + std::to_string(cellCount) + (cellCount == 1 ? " cell" : " cells");
             }
         }
 

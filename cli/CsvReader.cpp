@@ -1,6 +1,8 @@
 #include "CsvReader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -12,6 +14,30 @@ const char *findByte(const char *from, const char *end, char byte)
     if (from >= end)
         return nullptr;
     return static_cast<const char *>(std::memchr(from, byte, static_cast<std::size_t>(end - from)));
+}
+
+// The first `delimiter` in [from, end), or end. Cells of a race list are a
+// few bytes long, too short for a memchr call to pay: this looks at eight
+// bytes at a time with plain integer operations instead.
+const char *findDelimiter(const char *from, const char *end, char delimiter)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    const std::uint64_t pattern = ones * static_cast<unsigned char>(delimiter);
+    while (end - from >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, from, 8);
+        const std::uint64_t x = word ^ pattern;
+        // A byte of x is zero where the delimiter is; the lowest such byte
+        // is flagged exactly (higher ones may be flagged falsely, unused here).
+        const std::uint64_t zeros = (x - ones) & ~x & highs;
+        if (zeros != 0)
+            return from + (std::countr_zero(zeros) >> 3);
+        from += 8;
+    }
+    while (from < end && *from != delimiter)
+        ++from;
+    return from;
 }
 
 } // namespace
@@ -161,25 +187,25 @@ bool CsvReader::next(CsvRecord &record)
     }
 }
 
-void splitCells(const CsvRecord &record, char delimiter, std::size_t count, std::vector<std::string_view> &cells)
+std::size_t splitCells(const CsvRecord &record, char delimiter, std::string_view *cells, std::size_t count)
 {
-    cells.clear();
     const char *p = record.text.data();
     const char *end = p + record.text.size();
+    const char *cellStart = p;
+    std::size_t found = 0;
+    if (count == 0)
+        return 0;
     if (!record.hasQuote) {
-        while (count == 0 || cells.size() < count) {
-            const char *next = findByte(p, end, delimiter);
-            if (!next) {
-                cells.emplace_back(p, static_cast<std::size_t>(end - p));
-                break;
-            }
-            cells.emplace_back(p, static_cast<std::size_t>(next - p));
-            p = next + 1;
+        while ((p = findDelimiter(p, end, delimiter)) != end) {
+            cells[found++] = std::string_view(cellStart, static_cast<std::size_t>(p - cellStart));
+            cellStart = ++p;
+            if (found == count)
+                return found;
         }
-        return;
+        cells[found++] = std::string_view(cellStart, static_cast<std::size_t>(end - cellStart));
+        return found;
     }
 
-    const char *cellStart = p;
     bool inQuote = false;
     bool justClosed = false;
     for (; p < end; ++p) {
@@ -198,13 +224,23 @@ void splitCells(const CsvRecord &record, char delimiter, std::size_t count, std:
         }
         justClosed = false;
         if (c == delimiter) {
-            cells.emplace_back(cellStart, static_cast<std::size_t>(p - cellStart));
+            cells[found++] = std::string_view(cellStart, static_cast<std::size_t>(p - cellStart));
             cellStart = p + 1;
-            if (count != 0 && cells.size() == count)
-                return;
+            if (found == count)
+                return found;
         }
     }
-    cells.emplace_back(cellStart, static_cast<std::size_t>(end - cellStart));
+    cells[found++] = std::string_view(cellStart, static_cast<std::size_t>(end - cellStart));
+    return found;
+}
+
+std::vector<std::string_view> allCells(const CsvRecord &record, char delimiter)
+{
+    // A record of n delimiters has at most n + 1 cells.
+    std::vector<std::string_view> cells(
+        static_cast<std::size_t>(std::count(record.text.begin(), record.text.end(), delimiter)) + 1);
+    cells.resize(splitCells(record, delimiter, cells.data(), cells.size()));
+    return cells;
 }
 
 std::string_view cellValue(std::string_view raw, std::string &scratch)

@@ -62,9 +62,12 @@ private:
     std::uint64_t m_line = 1;
 };
 
-// The raw texts of the first `count` cells of a record (all of them for
-// count 0), in `cells`, which is cleared first. Quotes are left in.
-void splitCells(const CsvRecord &record, char delimiter, std::size_t count, std::vector<std::string_view> &cells);
+// The raw texts of the first `count` cells of a record, in `cells`; returns
+// how many it has, at most `count`. Quotes are left in.
+std::size_t splitCells(const CsvRecord &record, char delimiter, std::string_view *cells, std::size_t count);
+
+// All the cells of a record.
+std::vector<std::string_view> allCells(const CsvRecord &record, char delimiter);
 
 // The value of a raw cell: a quoted one without its quotes, doubled quotes
 // made single (in `scratch`); any other as it stands.

@@ -4,13 +4,11 @@
 
 namespace {
 
-char *putDigits(char *out, std::int64_t value, int count)
+char *putTwo(char *out, std::uint32_t value)
 {
-    for (int i = count - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    }
-    return out + count;
+    out[0] = static_cast<char>('0' + value / 10);
+    out[1] = static_cast<char>('0' + value % 10);
+    return out + 2;
 }
 
 } // namespace
@@ -18,25 +16,27 @@ char *putDigits(char *out, std::int64_t value, int count)
 std::size_t writeFullLayout(char *out, Milliseconds value, Fraction fraction, char decimalMark)
 {
     char *p = out;
-    // In 64 bits the magnitude of the smallest 32-bit value is exact.
-    std::int64_t rest = value;
-    if (rest < 0) {
+    // The magnitude of the smallest 32-bit value still fits in 32 unsigned bits.
+    std::uint32_t rest = static_cast<std::uint32_t>(value);
+    if (value < 0) {
         *p++ = '-';
-        rest = -rest;
+        rest = 0u - rest;
     }
-    const std::int64_t hours = rest / 3600000;
+    const std::uint32_t hours = rest / 3600000;
     rest %= 3600000;
-    p = putDigits(p, hours, hours >= 100 ? 3 : 2);
+    if (hours >= 100)
+        *p++ = static_cast<char>('0' + hours / 100);
+    p = putTwo(p, hours % 100);
     *p++ = ':';
-    p = putDigits(p, rest / 60000, 2);
+    p = putTwo(p, rest / 60000);
     rest %= 60000;
     *p++ = ':';
-    p = putDigits(p, rest / 1000, 2);
+    p = putTwo(p, rest / 1000);
+    rest %= 1000;
     *p++ = decimalMark;
-    if (fraction == Fraction::Hundredths)
-        p = putDigits(p, rest % 1000 / 10, 2);
-    else
-        p = putDigits(p, rest % 1000, 3);
+    p = putTwo(p, rest / 10);
+    if (fraction == Fraction::Milliseconds)
+        *p++ = static_cast<char>('0' + rest % 10);
     return static_cast<std::size_t>(p - out);
 }
 

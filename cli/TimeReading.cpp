@@ -48,6 +48,19 @@ std::int64_t clockMagnitude(std::int64_t hours, std::int64_t minutes, std::int64
 
 std::optional<Milliseconds> readClockTime(std::string_view text, bool commaIsDecimal)
 {
+    // The usual shape first, without loops: a list has millions of them.
+    if (text.size() == 12 && text[2] == ':' && text[5] == ':' && isDecimalMark(text[8], commaIsDecimal)) {
+        const char *c = text.data();
+        const auto d = [c](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(c[i])) - '0'; };
+        const bool bad = (d(0) > 9) | (d(1) > 9) | (d(3) > 9) | (d(4) > 9) | (d(6) > 9) | (d(7) > 9) | (d(9) > 9)
+            | (d(10) > 9) | (d(11) > 9);
+        const unsigned minutes = d(3) * 10 + d(4);
+        const unsigned seconds = d(6) * 10 + d(7);
+        if (bad || minutes > 59 || seconds > 59)
+            return std::nullopt;
+        return static_cast<Milliseconds>(((d(0) * 10 + d(1)) * 60 + minutes) * 60000 + seconds * 1000
+                                         + d(9) * 100 + d(10) * 10 + d(11));
+    }
     const bool negative = !text.empty() && text.front() == '-';
     if (negative)
         text.remove_prefix(1);
