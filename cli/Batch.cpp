@@ -226,7 +226,7 @@ char guessDelimiter(std::string_view firstLine)
 
 int runBatch(const BatchOptions &options, ByteSource &input, ByteSink &output, std::ostream &errors)
 {
-    CsvReader reader(input);
+    CsvReader reader(input, options.readBufferSize);
     const char delimiter = options.delimiter ? *options.delimiter : guessDelimiter(reader.firstLine());
     reader.setDelimiter(delimiter);
     const bool commaIsDecimal = delimiter != ',';
