@@ -8,6 +8,7 @@
 #include <CLI/Config.hpp>
 #include <CLI/Formatter.hpp>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -53,9 +54,13 @@ std::optional<char> delimiterOf(const std::string &text)
 {
     if (text == "tab" || text == "\\t" || text == "\t")
         return '\t';
-    if (text.size() == 1 && text[0] != '"' && text[0] != '\n' && text[0] != '\r')
-        return text[0];
-    return std::nullopt;
+    // A character that a computed cell or the added column's name can hold
+    // would split them into cells of their own.
+    const std::string_view unfit = "\"\r\n:.-";
+    if (text.size() != 1 || unfit.find(text[0]) != std::string_view::npos
+        || std::isalnum(static_cast<unsigned char>(text[0])) || static_cast<unsigned char>(text[0]) >= 0x80)
+        return std::nullopt;
+    return text[0];
 }
 
 std::string upper(const char *name)
@@ -94,7 +99,8 @@ int runList(CalcMode mode, const CommandArguments &arguments)
     if (!arguments.delimiter.empty()) {
         options.delimiter = delimiterOf(arguments.delimiter);
         if (!options.delimiter)
-            return usageError("--delimiter: \"" + arguments.delimiter + "\" is not one character (or tab)");
+            return usageError("--delimiter: \"" + arguments.delimiter
+                              + "\" cannot separate cells (one character, not a letter, digit, quote, ':', '.' or '-'; or tab)");
     }
 
     int fd = STDIN_FILENO;
