@@ -24,6 +24,7 @@ def jobs(build):
     return {
         "tempolix": [os.path.join(build, "cli/bin/tempolix"), "net", "--ms", "--csv", "-"],
         "reference": [os.path.join(build, "bench/batch_reference")],
+        "libcsv": [os.path.join(build, "bench/batch_libcsv")],
         "mawk": ["mawk", "-f", os.path.join(HERE, "net.awk")],
         "gawk": ["gawk", "-f", os.path.join(HERE, "net.awk")],
         "miller": ["mlr", "--icsv", "--ocsv", "put", "-f", os.path.join(HERE, "net.mlr")],
