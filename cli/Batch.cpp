@@ -226,7 +226,7 @@ char guessDelimiter(std::string_view firstLine)
 
 int runBatch(const BatchOptions &options, ByteSource &input, ByteSink &output, std::ostream &errors)
 {
-    CsvReader reader(input, options.readBufferSize);
+    CsvReader reader(input, options.bufferSize);
     const char delimiter = options.delimiter ? *options.delimiter : guessDelimiter(reader.firstLine());
     reader.setDelimiter(delimiter);
     const bool commaIsDecimal = delimiter != ',';
@@ -236,7 +236,7 @@ int runBatch(const BatchOptions &options, ByteSource &input, ByteSink &output, s
     const Fraction fraction =
         options.mode == CalcNet && !options.netToMillisecond ? Fraction::Hundredths : Fraction::Milliseconds;
 
-    OutputBuffer out(output);
+    OutputBuffer out(output, options.bufferSize);
     if (reader.hasBom())
         out.append(utf8Bom);
 

@@ -24,8 +24,9 @@ struct BatchOptions {
     // The column of each quantity, indexed by Field: a header name or a
     // 1-based number; empty to find it by its usual names.
     std::array<std::string, 3> columns;
-    // The reader's starting buffer; tests make it small to reach its refills.
-    std::size_t readBufferSize = std::size_t(1) << 20;
+    // The size of the read buffer (at the start) and of the write buffer;
+    // tests make it small to reach the refills and flushes.
+    std::size_t bufferSize = std::size_t(1) << 20;
 };
 
 // Exit statuses of a run.

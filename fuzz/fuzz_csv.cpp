@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     options.netToMillisecond = (flags & 16) != 0;
     if (flags & 32)
         options.delimiter = (flags & 64) ? ';' : '\t';
-    options.readBufferSize = 16 + data[1] % 64;
+    options.bufferSize = 16 + data[1] % 64;
     const std::string input(reinterpret_cast<const char *>(data) + 2, size - 2);
 
     StringSource source(input, 1 + data[1] % 7);
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     StringSource probe(input);
-    CsvReader guess(probe);
+    CsvReader guess(probe, 64);
     const char delimiter = options.delimiter ? *options.delimiter : guessDelimiter(guess.firstLine());
 
     std::vector<std::string> inStorage, outStorage;

@@ -184,7 +184,7 @@ void CsvBatchTest::edgeCases()
     for (const std::size_t chunk : {std::size_t(1) << 20, std::size_t(1)}) {
         BatchOptions batchOptions = optionsOf(static_cast<CalcMode>(mode), options);
         if (chunk == 1)
-            batchOptions.readBufferSize = 16;
+            batchOptions.bufferSize = 16;
         const Run result = run(batchOptions, input, chunk);
         QCOMPARE(result.output, output);
         QCOMPARE(result.errors, errors);
@@ -198,7 +198,7 @@ void CsvBatchTest::largeRecordsGrowTheBuffer()
     const QByteArray note = '"' + QByteArray(100000, 'x').replace(5000, 1, "\n\"\"") + '"';
     const QByteArray input = "note,depart,arrivee\n" + note + ",08:00:00.000,08:00:01.000\nshort,08:00:00.000,8\n";
     BatchOptions options = optionsOf(CalcNet, QByteArray());
-    options.readBufferSize = 64;
+    options.bufferSize = 64;
     const Run result = run(options, input, 4096);
     QCOMPARE(result.output, "note,depart,arrivee,net\n" + note + ",08:00:00.000,08:00:01.000,00:00:01.00\n"
                                 "short,08:00:00.000,8,\n");
