@@ -13,6 +13,7 @@
 namespace {
 
 constexpr std::string_view utf8Bom = "\xEF\xBB\xBF";
+constexpr const char *unterminatedQuote = "a quoted cell is not closed before the end of the input";
 
 // Collects the output into large blocks.
 class OutputBuffer
@@ -259,6 +260,13 @@ int runBatch(const BatchOptions &options, ByteSource &input, ByteSink &output, s
             return BatchUsageError;
         }
         out.append(record.text);
+        if (record.unterminated) {
+            // The input ends inside the header: a name added now would land in the open cell.
+            out.append(record.lineEnd);
+            out.flush();
+            errors << options.inputName << ':' << record.line << ": " << unterminatedQuote << '\n';
+            return BatchRowFailed;
+        }
         if (!plan.output) {
             out.append(delimiter);
             out.append(roleName(computed));
@@ -287,7 +295,7 @@ int runBatch(const BatchOptions &options, ByteSource &input, ByteSink &output, s
         std::array<Milliseconds, 2> values{};
         bool shortOfOutput = false;
         if (record.unterminated) {
-            error = "a quoted cell is not closed before the end of the input";
+            error = unterminatedQuote;
         } else {
             cellCount = splitCells(record, delimiter, cells.data(), needed);
             for (std::size_t i = 0; i < 2 && error.empty(); ++i) {

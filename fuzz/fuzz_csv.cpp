@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto out = recordsOf(sink.text, delimiter, outStorage, outBom);
     fuzzCheck(inBom == outBom, "the byte order mark was not kept");
     if (options.strict && status != BatchOk)
-        fuzzCheck(out.size() < in.size(), "a strict run wrote the failed row");
+        fuzzCheck(out.size() <= in.size(), "a strict run wrote rows after the failed one");
     else
         fuzzCheck(out.size() == in.size(), "rows were added or dropped");
 

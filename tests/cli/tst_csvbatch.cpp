@@ -162,6 +162,10 @@ void CsvBatchTest::edgeCases_data()
         << int(CalcNet) << QByteArray() << QByteArray("depart,arrivee\n\"08:00:00.000,x\n")
         << QByteArray("depart,arrivee,net\n\"08:00:00.000,x\n")
         << QByteArray("in.csv:2: a quoted cell is not closed before the end of the input\n") << 1;
+    QTest::newRow("quote left open in the header: passes unchanged")
+        << int(CalcNet) << QByteArray() << QByteArray("depart,arrivee,\"note")
+        << QByteArray("depart,arrivee,\"note")
+        << QByteArray("in.csv:1: a quoted cell is not closed before the end of the input\n") << 1;
     QTest::newRow("bad value shown on one line")
         << int(CalcNet) << QByteArray() << QByteArray("depart,arrivee\n\"a\nb\",08:00:01.000\n")
         << QByteArray("depart,arrivee,net\n\"a\nb\",08:00:01.000,\n")
