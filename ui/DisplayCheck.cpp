@@ -39,6 +39,8 @@ struct PlatformChoice {
     std::string platforms; // one or a ';'-separated list, each maybe with ":options"
     std::string source;    // where it came from, for the message
     std::string pluginPath;
+    std::string x11Display; // "-display" on the command line, else DISPLAY
+    std::string x11Source = "DISPLAY";
 };
 
 PlatformChoice choosePlatform(int argc, char *argv[])
@@ -54,6 +56,7 @@ PlatformChoice choosePlatform(int argc, char *argv[])
     if (const std::string variable = environment("QT_QPA_PLATFORM"); !variable.empty())
         choice = {variable, "QT_QPA_PLATFORM", ""};
     choice.pluginPath = environment("QT_QPA_PLATFORM_PLUGIN_PATH");
+    choice.x11Display = environment("DISPLAY");
     for (int i = 1; i < argc; ++i) {
         std::string_view argument = argv[i];
         if (argument.starts_with("--"))
@@ -62,6 +65,8 @@ PlatformChoice choosePlatform(int argc, char *argv[])
             choice.platforms = argv[++i], choice.source = "-platform";
         else if (argument == "-platformpluginpath" && i + 1 < argc)
             choice.pluginPath = argv[++i];
+        else if (argument == "-display" && i + 1 < argc)
+            choice.x11Display = argv[++i], choice.x11Source = "-display";
     }
     return choice;
 }
@@ -84,9 +89,8 @@ bool pluginInstalled(const std::string &name, const PlatformChoice &choice)
     });
 }
 
-std::string x11Problem()
+std::string x11Problem(const std::string &display, const std::string &source)
 {
-    const std::string display = environment("DISPLAY");
     if (display.empty())
         return "DISPLAY is not set";
     // libxcb itself, loaded as the X11 platform plugin will load it, so that
@@ -109,7 +113,7 @@ std::string x11Problem()
     }
     dlclose(xcb);
     if (!reached)
-        return "cannot connect to the X display \"" + display + "\" named by DISPLAY";
+        return "cannot connect to the X display \"" + display + "\" named by " + source;
     return {};
 }
 
@@ -163,7 +167,7 @@ std::string displayProblem(int argc, char *argv[])
         if (!pluginInstalled(name, choice))
             problem = "no Qt platform plugin \"" + name + "\"" + (choice.source.empty() ? "" : " (" + choice.source + ")");
         else if (name == "xcb")
-            problem = x11Problem();
+            problem = x11Problem(choice.x11Display, choice.x11Source);
         else if (name.starts_with("wayland"))
             problem = waylandProblem();
         if (problem.empty())

@@ -62,18 +62,21 @@ class NoDisplay(unittest.TestCase):
             ("no X server on the display", {"DISPLAY": ":%d" % dead}, '":%d" named by DISPLAY' % dead),
             ("a stale socket of a crashed server", {"DISPLAY": ":%d" % dead, "stale": "x11"},
              '":%d" named by DISPLAY' % dead),
+            ("-display on the command line wins", {"DISPLAY": ":%d" % dead, "arguments": ("-display", ":%d.0" % dead)},
+             '":%d.0" named by -display' % dead),
             ("Wayland session without a compositor and no DISPLAY", {"XDG_SESSION_TYPE": "wayland"},
              "(WAYLAND_DISPLAY is not set); DISPLAY is not set"),
         ]
         for label, variables, named in cases:
             with self.subTest(label):
                 variables = dict(variables)
+                arguments = variables.pop("arguments", ())
                 if variables.pop("stale", None):
                     os.makedirs(X11_SOCKETS, exist_ok=True)
                     path = "%s/X%d" % (X11_SOCKETS, dead)
                     stale_socket(path)
                     self.addCleanup(os.unlink, path)
-                self.assert_clean_failure(self.run_program(variables), named)
+                self.assert_clean_failure(self.run_program(variables, arguments), named)
 
     def test_wayland(self):
         stale = os.path.join(self.runtime_dir, "wayland-stale")
