@@ -11,7 +11,7 @@ comes, when weston gives the window the keyboard.
 
 import unittest
 
-from harness.case import CALC_ARRIVEE, CALC_NET, DEPART, ARRIVEE, NET, MODES, TITLE, main, settings
+from harness.case import BOX_TAIL, CALC_ARRIVEE, CALC_NET, DEPART, ARRIVEE, NET, MODES, TITLE, main, settings
 from harness.session import Desktop, Program, wait_until
 
 
@@ -92,6 +92,24 @@ class Wayland(unittest.TestCase):
         wait_until(lambda: self.net.focused, 10, "the focus in EditNet after Return")
         self.keyboard.type("1:05.25")
         self.wait_texts(("08:00:00.000", "08:01:05.250", "1:05.25"), "the arrival")
+
+    def test_error_box_and_ok(self):
+        radio = self.window.find("radio button", CALC_ARRIVEE)
+        self.keyboard.tap(23, shift=True)       # Shift+Tab to the mode selector
+        self.keyboard.key("Up")
+        wait_until(lambda: radio.checked, 10, "%r to be selected" % CALC_ARRIVEE)
+        wait_until(lambda: self.depart.focused, 10, "the focus in EditDepart")
+        self.keyboard.type("080000000")
+        self.keyboard.key("Return")
+        wait_until(lambda: self.net.focused, 10, "the focus in EditNet after Return")
+        self.keyboard.type("1:.")
+        box = self.app.wait_alert(timeout=20)
+        self.assertEqual(box.title, "tempolix")
+        self.assertEqual(box.message, '"" is an invalid integer.' + BOX_TAIL)
+        self.keyboard.key("Return")             # OK is the default button
+        self.app.wait_no_alert()
+        self.assertTrue(self.program.running())
+        self.assertEqual(self.texts(), ("08:00:00.000", "", "1:."))
 
 
 class _Environment:
