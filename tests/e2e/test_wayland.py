@@ -7,6 +7,11 @@ What differs from X11: the compositor places the window (the stored place is
 not asked for), and it is the compositor that activates the new window; the
 program's activateWindow() asks nothing of it. The first activation still
 comes, when weston gives the window the keyboard.
+
+Keys go out here with no wait between them (an X round trip only), and the
+results are exact: Qt's Wayland client repeats a held key itself, at the
+compositor's rate, and never takes a quick release and press for a repeat
+as its X11 layer does.
 """
 
 import unittest
