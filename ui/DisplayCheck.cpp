@@ -36,8 +36,8 @@ std::vector<std::string> split(const std::string &text, char separator)
 }
 
 struct PlatformChoice {
-    std::string platforms; // one or a ';'-separated list, each maybe with ":options"
-    std::string source;    // where it came from, for the message
+    std::string platforms = "xcb"; // one or a ';'-separated list, each maybe with ":options"
+    std::string source;            // where it came from, for the message
     std::string pluginPath;
     std::string x11Display; // "-display" on the command line, else DISPLAY
     std::string x11Source = "DISPLAY";
@@ -45,7 +45,7 @@ struct PlatformChoice {
 
 PlatformChoice choosePlatform(int argc, char *argv[])
 {
-    PlatformChoice choice{"xcb", "", ""};
+    PlatformChoice choice;
     const std::string session = environment("XDG_SESSION_TYPE");
     std::string desktops = environment("XDG_CURRENT_DESKTOP") + ";" + environment("XDG_SESSION_DESKTOP");
     std::transform(desktops.begin(), desktops.end(), desktops.begin(),
@@ -53,8 +53,10 @@ PlatformChoice choosePlatform(int argc, char *argv[])
     // Qt leaves GNOME's Wayland sessions to XWayland unless told otherwise.
     if (session == "wayland" && desktops.find("gnome") == std::string::npos)
         choice.platforms = "wayland;xcb";
-    if (const std::string variable = environment("QT_QPA_PLATFORM"); !variable.empty())
-        choice = {variable, "QT_QPA_PLATFORM", ""};
+    if (const std::string variable = environment("QT_QPA_PLATFORM"); !variable.empty()) {
+        choice.platforms = variable;
+        choice.source = "QT_QPA_PLATFORM";
+    }
     choice.pluginPath = environment("QT_QPA_PLATFORM_PLUGIN_PATH");
     choice.x11Display = environment("DISPLAY");
     for (int i = 1; i < argc; ++i) {
