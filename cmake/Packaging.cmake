@@ -29,8 +29,8 @@ install(FILES ${tempolix_packaging_dir}/changelog.gz ${PROJECT_SOURCE_DIR}/packa
 set(CPACK_PACKAGE_NAME tempolix)
 set(CPACK_PACKAGE_VENDOR "Tempolix")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "clock-time arithmetic to the millisecond")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "clock-time arithmetic to the millisecond
-Tempolix is a small window for race timekeepers and anyone who subtracts
+# CPack puts the summary above this as the synopsis line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tempolix is a small window for race timekeepers and anyone who subtracts
 times. Type a departure and an arrival and the net time appears; or choose
 which of the three is computed, type the other two, and the third follows
 at once, by keyboard alone.

@@ -79,7 +79,7 @@ MainWindow::MainWindow(QWidget *parent)
     setPixelSize(m_ui->Label1, label1FontPixels);
     m_ui->Label1->adjustSize();
     m_ui->Label2->adjustSize();
-    WindowLook::apply(*m_ui);
+    WindowLook::apply(*this, *m_ui);
     DesignScale::fitToFont(*this, *m_ui);
 
     // The group is made after the definition has checked the first item, so

@@ -3,6 +3,7 @@
 #include "ui_Form1.h"
 
 #include <QApplication>
+#include <QEvent>
 
 #include <cmath>
 
@@ -84,13 +85,51 @@ QPalette readableGreyedField(QPalette palette)
     return palette;
 }
 
-void apply(Ui::Form1 &ui)
+namespace {
+void applyGreyedFields(const Ui::Form1 &ui)
+{
+    for (QWidget *field : {ui.EditDepart, ui.EditArrivee, ui.EditNet}) {
+        // From the desktop's palette, not the field's, which holds the
+        // greyed colours worked out for the previous one.
+        const QPalette readable = readableGreyedField(QApplication::palette(field));
+        // Only these two roles are the field's own; it takes the others
+        // from the desktop, now and after a change.
+        QPalette palette;
+        for (QPalette::ColorRole role : {QPalette::Base, QPalette::Text})
+            palette.setColor(QPalette::Disabled, role, readable.color(QPalette::Disabled, role));
+        field->setPalette(palette);
+    }
+}
+
+class PaletteFollower : public QObject
+{
+public:
+    PaletteFollower(QWidget &window, const Ui::Form1 &ui)
+        : QObject(&window)
+        , m_ui(ui)
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ApplicationPaletteChange)
+            applyGreyedFields(m_ui);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const Ui::Form1 &m_ui;
+};
+} // namespace
+
+void apply(QWidget &window, Ui::Form1 &ui)
 {
     for (QWidget *caption : {static_cast<QWidget *>(ui.RadioGroup1), static_cast<QWidget *>(ui.Label1),
                              static_cast<QWidget *>(ui.Label2)})
-        caption->setPalette(captionPalette(caption->palette()));
-    for (QWidget *field : {ui.EditDepart, ui.EditArrivee, ui.EditNet})
-        field->setPalette(readableGreyedField(field->palette()));
+        caption->setPalette(captionPalette(QPalette()));
+    applyGreyedFields(ui);
+    new PaletteFollower(window, ui);
 }
 
 } // namespace WindowLook

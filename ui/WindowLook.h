@@ -33,7 +33,8 @@ QPalette captionPalette(QPalette palette);
 // from the normal field face and a greyed text of about 5:1 on it.
 QPalette readableGreyedField(QPalette palette);
 
-// Sets both on the window's controls.
-void apply(Ui::Form1 &ui);
+// Sets both on the window's controls, and again whenever the desktop's
+// palette changes while the program runs.
+void apply(QWidget &window, Ui::Form1 &ui);
 
 } // namespace WindowLook

@@ -207,6 +207,27 @@ private slots:
         QVERIFY2(result >= 4.5, qPrintable(QString::number(result)));
     }
 
+    void greyedColoursFollowADesktopThatTurnsDark()
+    {
+        ApplicationLook restore;
+        MainWindow window;
+        QVERIFY(showAndActivate(window));
+        QApplication::setPalette(darkPalette());
+        const QPalette expected = WindowLook::readableGreyedField(darkPalette());
+        // The widgets hear of the change through posted events.
+        QTRY_COMPARE(field(window, "EditNet")->palette().color(QPalette::Active, QPalette::Base),
+                     darkPalette().color(QPalette::Active, QPalette::Base));
+        for (const char *name : {"EditDepart", "EditArrivee", "EditNet"}) {
+            const QPalette palette = field(window, name)->palette();
+            QCOMPARE(palette.color(QPalette::Active, QPalette::Base), darkPalette().color(QPalette::Active, QPalette::Base));
+            for (QPalette::ColorRole role : {QPalette::Base, QPalette::Text})
+                QCOMPARE(palette.color(QPalette::Disabled, role), expected.color(QPalette::Disabled, role));
+        }
+        // The captions keep their dark text.
+        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("Label2"))->palette().color(QPalette::WindowText),
+                 WindowLook::captionPalette(QPalette()).color(QPalette::WindowText));
+    }
+
     void factorOfTheNeeds_data()
     {
         using Fits = QList<DesignScale::Fit>;
@@ -270,7 +291,8 @@ private slots:
         auto *group = window.findChild<QGroupBox *>(QStringLiteral("RadioGroup1"));
         QCOMPARE(group->font().pixelSize(), qRound(11 * factor));
         QCOMPARE(window.findChild<QLabel *>(QStringLiteral("Label1"))->font().pixelSize(), qRound(12 * factor));
-        QVERIFY(qAbs(group->width() - 132 * factor) <= 1.0);
+        // Edges move out to whole pixels, each by less than one.
+        QVERIFY(qAbs(group->width() - 132 * factor) <= 2.0);
 
         for (const char *name : {"EditDepart", "EditArrivee", "EditNet"}) {
             QLineEdit *edit = field(window, name);
