@@ -9,10 +9,11 @@ TEMPOLIX_SCREENSHOTS=<folder> keeps the screenshots."""
 
 import os
 import shutil
+import sys
 import tempfile
 
 from harness import look, screen
-from harness.case import ARRIVEE, CALC_ARRIVEE, CALC_DEPART, CALC_NET, DEPART, NET, TempolixCase, main
+from harness.case import CALC_ARRIVEE, CALC_DEPART, CALC_NET, TempolixCase, main
 from harness.session import wait_until
 
 YELLOW = (255, 253, 159)
@@ -88,9 +89,12 @@ class DesktopLook(TempolixCase):
                 self.assertGreaterEqual(mark, 7.0, "the mark of the selected choice")
 
     def check_captions_dark(self, image):
+        ratios = []
         for name, box in self.captions().items():
             ratio = screen.contrast(screen.most_contrasting(image, box, YELLOW), YELLOW)
             self.assertGreaterEqual(ratio, 7.0, "contrast of %r on the yellow" % name)
+            ratios.append(ratio)
+        return min(ratios)
 
     def check_result_reads(self, image):
         """The greyed result against its own face, and the face against a field
@@ -105,16 +109,17 @@ class DesktopLook(TempolixCase):
         # Greyed means less contrast than a field's normal text.
         normal = screen.contrast(screen.most_contrasting(image, arrival, normal_face), normal_face)
         self.assertGreater(normal, ratio, "normal text %.1f:1, greyed %.1f:1" % (normal, ratio))
-        return normal_face
+        return normal_face, ratio
 
     def check_desktop(self, name, environment, dark):
         self.start_on(environment)
         image = self.shot(name)
-        field_face = self.check_result_reads(image)
+        field_face, result = self.check_result_reads(image)
         # The fields follow the desktop: proof that its palette took.
         self.assertEqual(screen.luminance(field_face) < 0.2, dark, "field face %r" % (field_face,))
-        self.check_captions_dark(image)
+        captions = self.check_captions_dark(image)
         self.check_indicators(image)
+        sys.stderr.write("  %s: captions at least %.1f:1 on the yellow, result %.1f:1\n" % (name, captions, result))
         return image
 
     def test_default_theme(self):
