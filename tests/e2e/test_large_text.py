@@ -34,6 +34,10 @@ class LargeText(TempolixCase):
         self.key("Return")
         self.type(EXAMPLE[1])
         wait_until(lambda: self.texts() == EXAMPLE[2:], 10, "the worked example computed")
+        # The blinking caret spans the line's full height; with the focus on
+        # the selector no field shows one.
+        self.key("Tab")
+        wait_until(lambda: not self.arrivee.focused, 10, "the focus to leave the arrival field")
         self.x_window = self.keyboard.target
         origin = self.x_window.translate_coords(self.keyboard.root, 0, 0)
         self.origin = (-origin.x, -origin.y)
@@ -102,8 +106,14 @@ class LargeText(TempolixCase):
         factor = self.check_window_scaled(image, least)
         sys.stderr.write("  %d pt: factor %.2f, inner area %dx%d\n" % (points, factor, image.width, image.height))
 
+    def test_12_pt_default_font(self):
+        self.check_large_font(12, 1.05)
+
     def test_16_pt_default_font(self):
         self.check_large_font(16, 1.2)
+
+    def test_20_pt_default_font(self):
+        self.check_large_font(20, 1.5)
 
     def test_24_pt_default_font(self):
         self.check_large_font(24, 1.8)
