@@ -46,9 +46,7 @@ class DesktopLook(TempolixCase):
         self.origin = (-origin.x, -origin.y)
 
     def shot(self, name):
-        # Paint events may still be queued behind the last text change.
-        self.keyboard.settle()
-        image = screen.grab(self.x_window)
+        image = screen.grab_settled(self.x_window)
         folder = os.environ.get("TEMPOLIX_SCREENSHOTS")
         if folder:
             os.makedirs(folder, exist_ok=True)

@@ -44,7 +44,7 @@ class LargeText(TempolixCase):
         self.keyboard.settle()
 
     def shot(self, name):
-        image = screen.grab(self.x_window)
+        image = screen.grab_settled(self.x_window)
         folder = os.environ.get("TEMPOLIX_SCREENSHOTS")
         if folder:
             os.makedirs(folder, exist_ok=True)

@@ -57,6 +57,20 @@ class Image:
             out.write(chunk(b"IEND", b""))
 
 
+def grab_settled(window, timeout=10.0):
+    """The window's image once two grabs in a row agree: the paints queued
+    behind the last change are on the screen."""
+    from .session import wait_until
+    last = [grab(window)]
+
+    def settled():
+        image = grab(window)
+        same = image.pixels == last[0].pixels
+        last[0] = image
+        return image if same else None
+    return wait_until(settled, timeout, "the window to stop changing")
+
+
 def grab(window):
     """The image of an X window (python3-xlib), on a 24-bit TrueColor screen,
     as the screen shows it: a part off the screen is left out."""
