@@ -4,7 +4,9 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QEvent>
 #include <QLayout>
+#include <QMetaObject>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -80,36 +82,100 @@ QList<Fit> fitsOf(const QWidget &window, const Ui::Form1 &ui)
     return fits;
 }
 
-void scale(QWidget &window, Ui::Form1 &ui, double factor)
+namespace {
+// The design as the window's definition left it, kept so that a later font
+// change scales from it afresh rather than from an earlier scaling; and the
+// follower of such changes.
+class Design : public QObject
 {
-    for (QWidget *control : {static_cast<QWidget *>(ui.RadioGroup1), static_cast<QWidget *>(ui.Label1)}) {
-        QFont font = control->font();
-        if (font.pixelSize() > 0) {
-            font.setPixelSize(scaledFontPixels(font.pixelSize(), factor));
-            control->setFont(font);
+public:
+    Design(QWidget &window, Ui::Form1 &ui)
+        : QObject(&window)
+        , m_window(window)
+        , m_ui(ui)
+        , m_size(window.size())
+        , m_groupFontPixels(ui.RadioGroup1->font().pixelSize())
+        , m_label1FontPixels(ui.Label1->font().pixelSize())
+        , m_choicesMargins(ui.RadioGroup1->layout() ? ui.RadioGroup1->layout()->contentsMargins() : QMargins())
+    {
+        for (QWidget *control : placed())
+            m_places.append(control->geometry());
+        window.installEventFilter(this);
+    }
+
+    // Puts every control at its designed place grown by `factor`.
+    void apply(double factor)
+    {
+        setPixelSize(*m_ui.RadioGroup1, m_groupFontPixels, factor);
+        setPixelSize(*m_ui.Label1, m_label1FontPixels, factor);
+        if (QLayout *choices = m_ui.RadioGroup1->layout()) {
+            auto grown = [factor](int pixels) { return static_cast<int>(std::lround(pixels * factor)); };
+            choices->setContentsMargins(grown(m_choicesMargins.left()), grown(m_choicesMargins.top()),
+                                        grown(m_choicesMargins.right()), grown(m_choicesMargins.bottom()));
         }
+        const QList<QWidget *> controls = placed();
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            const QRect place = scaled(m_places[i], factor);
+            if (auto *label = qobject_cast<QLabel *>(controls[i])) {
+                // Labels size themselves to their text.
+                label->move(place.topLeft());
+                label->adjustSize();
+            } else {
+                controls[i]->setGeometry(place);
+            }
+        }
+        m_window.resize(scaled(QRect(QPoint(0, 0), m_size), factor).size());
     }
-    if (QLayout *choices = ui.RadioGroup1->layout()) {
-        const QMargins margins = choices->contentsMargins();
-        auto grown = [factor](int pixels) { return static_cast<int>(std::lround(pixels * factor)); };
-        choices->setContentsMargins(grown(margins.left()), grown(margins.top()), grown(margins.right()),
-                                    grown(margins.bottom()));
+
+    void fit()
+    {
+        apply(1.0);
+        const double factor = factorFor(fitsOf(m_window, m_ui));
+        if (factor > 1.0)
+            apply(factor);
     }
-    for (QWidget *control : {static_cast<QWidget *>(ui.RadioGroup1), static_cast<QWidget *>(ui.EditDepart),
-                             static_cast<QWidget *>(ui.EditArrivee), static_cast<QWidget *>(ui.EditNet)})
-        control->setGeometry(scaled(control->geometry(), factor));
-    for (QLabel *label : {ui.Label1, ui.Label2}) {
-        label->move(scaled(label->geometry(), factor).topLeft());
-        label->adjustSize();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The controls take the new font from events of their own; fit
+        // once they have.
+        if (watched == &m_window && event->type() == QEvent::ApplicationFontChange)
+            QMetaObject::invokeMethod(this, &Design::fit, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
     }
-    window.resize(scaled(QRect(QPoint(0, 0), window.size()), factor).size());
-}
+
+private:
+    QList<QWidget *> placed() const
+    {
+        return {m_ui.RadioGroup1, m_ui.EditDepart, m_ui.EditArrivee, m_ui.EditNet, m_ui.Label1, m_ui.Label2};
+    }
+
+    static void setPixelSize(QWidget &control, int pixels, double factor)
+    {
+        if (pixels <= 0)
+            return;
+        QFont font = control.font();
+        font.setPixelSize(scaledFontPixels(pixels, factor));
+        control.setFont(font);
+    }
+
+    QWidget &m_window;
+    Ui::Form1 &m_ui;
+    QSize m_size;
+    int m_groupFontPixels;
+    int m_label1FontPixels;
+    QMargins m_choicesMargins;
+    QList<QRect> m_places;
+};
+} // namespace
 
 void fitToFont(QWidget &window, Ui::Form1 &ui)
 {
+    auto *design = new Design(window, ui);
     const double factor = factorFor(fitsOf(window, ui));
     if (factor > 1.0)
-        scale(window, ui, factor);
+        design->apply(factor);
 }
 
 } // namespace DesignScale

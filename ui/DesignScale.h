@@ -35,10 +35,9 @@ QRect scaled(const QRect &rect, double factor);
 // within the inner area.
 QList<Fit> fitsOf(const QWidget &window, const Ui::Form1 &ui);
 
-// Scales the window, its controls and their pixel fonts by `factor`.
-void scale(QWidget &window, Ui::Form1 &ui, double factor);
-
-// Scales the window by the factor its controls' fonts need, if any.
+// Scales the window, its controls and their pixel fonts by the factor the
+// controls' fonts need, if any; and again from the design whenever the
+// application's font changes while the program runs.
 void fitToFont(QWidget &window, Ui::Form1 &ui);
 
 } // namespace DesignScale

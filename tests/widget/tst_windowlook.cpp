@@ -228,6 +228,32 @@ private slots:
                  WindowLook::captionPalette(QPalette()).color(QPalette::WindowText));
     }
 
+    void fontChangeWhileRunningScalesFromTheDesign()
+    {
+        ApplicationLook restore;
+        MainWindow window;
+        QVERIFY(showAndActivate(window));
+        auto *net = field(window, "EditNet");
+        QCOMPARE(window.size(), QSize(333, 146));
+
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 20));
+        QTRY_VERIFY(window.width() > 333 * 1.5);
+        const QSize large = window.size();
+        QVERIFY(qAbs(large.height() - 146 * large.width() / 333.0) <= 1.0);
+        QVERIFY(net->width() > 171 * 1.5);
+
+
+        // Back to the default font: back to the design, exactly, not left
+        // at the larger size.
+        QApplication::setFont(restore.font);
+        QTRY_COMPARE(window.size(), QSize(333, 146));
+        QCOMPARE(net->geometry(), QRect(152, 104, 171, 21));
+        QCOMPARE(window.findChild<QGroupBox *>(QStringLiteral("RadioGroup1"))->geometry(), QRect(12, 16, 132, 121));
+        QCOMPARE(window.findChild<QGroupBox *>(QStringLiteral("RadioGroup1"))->font().pixelSize(), 11);
+        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("Label1"))->font().pixelSize(), 12);
+        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("Label2"))->pos(), QPoint(216, 129));
+    }
+
     void factorOfTheNeeds_data()
     {
         using Fits = QList<DesignScale::Fit>;
