@@ -87,8 +87,10 @@ std::string_view CsvReader::firstLine()
                 line.remove_suffix(1);
             return line;
         }
-        // A first line longer than the buffer is guessed from its start.
-        if (m_end - m_begin >= m_buffer.size() / 2 || !fill())
+        // A first line longer than that is guessed from its start; the
+        // limit is the same for any buffer size and any size of the reads.
+        constexpr std::size_t firstLineLimit = 64 * 1024;
+        if (m_end - m_begin >= firstLineLimit || !fill())
             return std::string_view(m_buffer.data() + m_begin, m_end - m_begin);
     }
 }

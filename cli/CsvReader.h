@@ -32,7 +32,8 @@ public:
     // Whether the input starts with a UTF-8 byte order mark (which the
     // records then leave out).
     bool hasBom() const { return m_bom; }
-    // The first line, without its line end, for guessing the delimiter.
+    // The first line, without its line end, for guessing the delimiter (at
+    // most its first 64 KiB).
     std::string_view firstLine();
     void setDelimiter(char delimiter) { m_delimiter = delimiter; }
     char delimiter() const { return m_delimiter; }
