@@ -301,6 +301,8 @@ int runBatch(const BatchOptions &options, ByteSource &input, ByteSink &output, s
             for (std::size_t i = 0; i < 2 && error.empty(); ++i) {
                 const std::size_t column = plan.inputs[i];
                 if (column >= cellCount) {
+                    // Writing into its own column, a short row could lose its only cell: it passes whole.
+                    shortOfOutput = plan.output.has_value();
                     error = std::string("column ") + roleName(inputs[i]) + ": missing, the row has "
                         + std::to_string(cellCount) + (cellCount == 1 ? " cell" : " cells");
                     break;

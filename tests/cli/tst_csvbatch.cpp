@@ -132,6 +132,10 @@ void CsvBatchTest::edgeCases_data()
         << QByteArray("depart,arrivee,Temps net,club\n08:00:00.000,08:00:01.500,00:00:01.50,X\n"
                       "08:00:00.000,08:00:02.000,00:00:02.00,Y\n")
         << QByteArray() << 0;
+    QTest::newRow("short row with a net column passes whole")
+        << int(CalcNet) << QByteArray() << QByteArray("net,depart,arrivee\nx\n")
+        << QByteArray("net,depart,arrivee\nx\n")
+        << QByteArray("in.csv:2: column depart: missing, the row has 1 cell\n") << 1;
     QTest::newRow("arrival from start and time")
         << int(CalcArrivee) << QByteArray() << QByteArray("Start,Time\n08:00:00.000,1:05.25\n081530250,.50\n")
         << QByteArray("Start,Time,arrivee\n08:00:00.000,1:05.25,08:01:05.250\n081530250,.50,08:15:30.750\n")
