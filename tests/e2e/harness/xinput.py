@@ -78,13 +78,18 @@ class Keyboard:
     # --- synchronising with the program ------------------------------------------
 
     def settle(self, timeout=10.0, observed=False):
-        """Returns once the program has handled every event sent so far.
+        """Returns once the program has most likely handled every event sent
+        so far: a barrier between keys, and the wait before a check that a key
+        changed nothing.
 
         Qt answers a ping as soon as it reads it, but hands key events to the
         widgets a little later, from its queue of window-system events; under
         load a ping can come back before the key reached its field. With
         ``observed``, settle also waits until what ``observe`` reads of the
-        window stays the same across a further ping."""
+        window stays the same across a further ping. Two equal readings also
+        come from a key that has not arrived yet, so this proves nothing about
+        a change: a check that expects one polls for its value
+        (``TempolixCase.assert_eventually``)."""
         self.conn.sync()
         if self._errors:
             errors, self._errors = self._errors, []
