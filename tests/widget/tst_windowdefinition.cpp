@@ -3,6 +3,7 @@
 #include "NumberPattern.h"
 #include "WidgetTestSupport.h"
 #include "WindowPlacement.h"
+#include "WindowTestCase.h"
 
 #include <QGroupBox>
 #include <QIcon>
@@ -13,29 +14,18 @@
 
 #include <memory>
 
-class TestWindowDefinition : public QObject
+class TestWindowDefinition : public WindowTestCase
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<MainWindow> m_window;
-    ModalBoxGuard m_boxes;
+public:
+    TestWindowDefinition() : WindowTestCase(Start::Hidden) {}
 
+private:
     template <typename T>
     T *control(const char *name) { return m_window->findChild<T *>(QString::fromLatin1(name)); }
 
 private slots:
-    void init()
-    {
-        m_boxes.reset();
-        m_window = std::make_unique<MainWindow>();
-    }
-    void cleanup()
-    {
-        m_window.reset();
-        QVERIFY2(m_boxes.failure().isEmpty(), qPrintable(m_boxes.failure()));
-    }
-
     void captionAndClientSize()
     {
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Tempolix au millième"));
