@@ -35,6 +35,12 @@ class Keyboard:
         if not self.conn.has_extension("XTEST"):
             raise RuntimeError("the X server has no XTEST extension")
         self.root = self.conn.screen().root
+        # The server repeats a key held past its repeat delay (660 ms on
+        # Xvfb); under load the wait between a press and its release can be
+        # that long, and a digit typed once then arrived three times. No test
+        # holds a key, so repetition goes off on this private server.
+        self.conn.change_keyboard_control(auto_repeat_mode=X.AutoRepeatModeOff)
+        self.conn.sync()
         # Qt answers a ping by sending it to the root window for StructureNotify.
         self.root.change_attributes(event_mask=X.StructureNotifyMask)
         self.target = None
