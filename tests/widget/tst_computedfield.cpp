@@ -4,6 +4,7 @@
 // offscreen platform has no accessibility bridge to switch on.
 #include "MainWindow.h"
 #include "WidgetTestSupport.h"
+#include "WindowTestCase.h"
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -27,13 +28,12 @@ void pressCopyKey(QWidget *widget, int key = Qt::Key_C, const QString &text = QS
 }
 } // namespace
 
-class TestComputedField : public QObject
+class TestComputedField : public WindowTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<MainWindow> m_window;
-    ModalBoxGuard m_boxes;
+    void windowReady() override { QGuiApplication::clipboard()->setText(QStringLiteral("earlier")); }
 
     QLineEdit *edit(Field f) { return field(*m_window, fieldNames[static_cast<int>(f)]); }
     QLineEdit *edit(const QString &name) { return m_window->findChild<QLineEdit *>(name); }
@@ -70,19 +70,6 @@ private slots:
         if (clipboard->text() != QStringLiteral("probe"))
             QSKIP("this platform has no clipboard that keeps a text within the process");
     }
-    void init()
-    {
-        m_boxes.reset();
-        m_window = std::make_unique<MainWindow>();
-        QVERIFY(showAndActivate(*m_window));
-        QGuiApplication::clipboard()->setText(QStringLiteral("earlier"));
-    }
-    void cleanup()
-    {
-        m_window.reset();
-        QVERIFY2(m_boxes.failure().isEmpty(), qPrintable(m_boxes.failure()));
-    }
-
     void copyKeyWithoutSelectionCopiesTheResult_data()
     {
         QTest::addColumn<int>("mode");

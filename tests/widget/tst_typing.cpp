@@ -2,6 +2,7 @@
 // key releases running the field handlers, editing shortcuts.
 #include "MainWindow.h"
 #include "WidgetTestSupport.h"
+#include "WindowTestCase.h"
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -21,13 +22,12 @@ void typeKey(QWidget *widget, int key, const QString &text, Qt::KeyboardModifier
 }
 } // namespace
 
-class TestTyping : public QObject
+class TestTyping : public WindowTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<MainWindow> m_window;
-    ModalBoxGuard m_boxes;
+    void windowReady() override { QGuiApplication::clipboard()->clear(); }
 
     QLineEdit *edit(const QString &name) { return m_window->findChild<QLineEdit *>(name); }
 
@@ -50,19 +50,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_boxes.reset();
-        m_window = std::make_unique<MainWindow>();
-        QVERIFY(showAndActivate(*m_window));
-        QGuiApplication::clipboard()->clear();
-    }
-    void cleanup()
-    {
-        m_window.reset();
-        QVERIFY2(m_boxes.failure().isEmpty(), qPrintable(m_boxes.failure()));
-    }
-
     void entries_data()
     {
         QTest::addColumn<int>("mode");

@@ -35,6 +35,12 @@ class Keyboard:
         if not self.conn.has_extension("XTEST"):
             raise RuntimeError("the X server has no XTEST extension")
         self.root = self.conn.screen().root
+        # The server repeats a key held past its repeat delay (660 ms on
+        # Xvfb); under load the wait between a press and its release can be
+        # that long, and a digit typed once then arrived three times. No test
+        # holds a key, so repetition goes off on this private server.
+        self.conn.change_keyboard_control(auto_repeat_mode=X.AutoRepeatModeOff)
+        self.conn.sync()
         # Qt answers a ping by sending it to the root window for StructureNotify.
         self.root.change_attributes(event_mask=X.StructureNotifyMask)
         self.target = None
@@ -78,13 +84,18 @@ class Keyboard:
     # --- synchronising with the program ------------------------------------------
 
     def settle(self, timeout=10.0, observed=False):
-        """Returns once the program has handled every event sent so far.
+        """Returns once the program has most likely handled every event sent
+        so far: a barrier between keys, and the wait before a check that a key
+        changed nothing.
 
         Qt answers a ping as soon as it reads it, but hands key events to the
         widgets a little later, from its queue of window-system events; under
         load a ping can come back before the key reached its field. With
         ``observed``, settle also waits until what ``observe`` reads of the
-        window stays the same across a further ping."""
+        window stays the same across a further ping. Two equal readings also
+        come from a key that has not arrived yet, so this proves nothing about
+        a change: a check that expects one polls for its value
+        (``TempolixCase.assert_eventually``)."""
         self.conn.sync()
         if self._errors:
             errors, self._errors = self._errors, []
