@@ -232,6 +232,18 @@ private slots:
         QCOMPARE(arrivee->text(), QStringLiteral("ab; -+08:15:30.250 and a long tail"));
     }
 
+    // Qt's line edits keep 32,767 characters unless told otherwise; a pasted
+    // column from a spreadsheet is longer and must arrive whole.
+    void aLongPasteArrivesWhole()
+    {
+        const QString column = QStringLiteral("1734260000.00\n").repeated(3000);
+        QGuiApplication::clipboard()->setText(column);
+        QLineEdit *arrivee = edit("EditArrivee");
+        arrivee->setFocus();
+        typeKey(arrivee, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+        QCOMPARE(arrivee->text().size(), 14 * 3000);
+    }
+
     void copyCutUndoStillWork()
     {
         QLineEdit *arrivee = edit("EditArrivee");

@@ -150,7 +150,7 @@ private slots:
             QVERIFY(edit->text().isEmpty());
             QVERIFY(edit->isEnabled());
             QVERIFY(!edit->font().bold());
-            QCOMPARE(edit->maxLength(), 32767); // Qt's largest: no limit of our own
+            QCOMPARE(edit->maxLength(), 2147483647); // no limit of our own
         }
     }
 
