@@ -266,7 +266,7 @@ bool MainWindow::previewKeyPress(QObject *watched, QKeyEvent *event)
 void MainWindow::fieldKeyReleased(Field field, QKeyEvent *event)
 {
     // A held key is seen once, at its release.
-    if (event->isAutoRepeat() || !m_controls.edit(field).isEnabled())
+    if (m_autoRepeat.isRepeatRelease(*event) || !m_controls.edit(field).isEnabled())
         return;
     std::uint16_t key = windowsVirtualKey(*event);
     runHandler([this, field, &key] { m_form.keyUp(field, key); });

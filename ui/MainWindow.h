@@ -2,6 +2,7 @@
 
 #include "ErrorReport.h"
 #include "FormControls.h"
+#include "AutoRepeat.h"
 #include "TForm1.h"
 
 #include <QButtonGroup>
@@ -59,6 +60,7 @@ private:
     FormControls m_controls;
     TForm1 m_form;
     ErrorReport m_errors;
+    AutoRepeat m_autoRepeat;
     bool m_activated = false;
     // The key press being handed up from a control to its parents, already filtered.
     const QEvent *m_previewedPress = nullptr;
