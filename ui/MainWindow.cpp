@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLocale>
@@ -177,6 +178,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         }
         return consumed;
     }
+    case QEvent::InputMethod:
+        if (fieldOf(watched))
+            filterCommittedText(static_cast<QInputMethodEvent *>(event));
+        break;
     case QEvent::ShortcutOverride:
         m_previewedPress = nullptr;
         break;
@@ -249,11 +254,8 @@ bool MainWindow::previewKeyPress(QObject *watched, QKeyEvent *event)
         return false;
 
     bool refused = false;
-    for (char32_t character : text.toUcs4()) {
-        char byte = characterByte(character);
-        runHandler([this, &byte] { m_form.FormKeyPress(byte); });
-        refused = refused || byte == '\0';
-    }
+    for (char32_t character : text.toUcs4())
+        refused = !admits(character) || refused;
     if (!refused)
         return false;
 
@@ -261,6 +263,29 @@ bool MainWindow::previewKeyPress(QObject *watched, QKeyEvent *event)
         return !isEditingShortcut(*event);
     // A selector choice acts on the Space key itself, not on its character.
     return event->key() != Qt::Key_Space;
+}
+
+bool MainWindow::admits(char32_t character)
+{
+    char byte = characterByte(character);
+    runHandler([this, &byte] { m_form.FormKeyPress(byte); });
+    return byte != '\0';
+}
+
+void MainWindow::filterCommittedText(QInputMethodEvent *event)
+{
+    // Dead keys, the Compose key and input methods type their characters as
+    // committed text instead of key presses; each character passes the
+    // filter as a typed one does, and only the admitted ones are inserted.
+    // The preedit text is the input method's own and goes through as it is.
+    const QString committed = event->commitString();
+    QString admitted;
+    for (char32_t character : committed.toUcs4()) {
+        if (admits(character))
+            admitted += QString::fromUcs4(&character, 1);
+    }
+    if (admitted != committed)
+        event->setCommitString(admitted, event->replacementStart(), event->replacementLength());
 }
 
 void MainWindow::fieldKeyReleased(Field field, QKeyEvent *event)

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+class QInputMethodEvent;
 class QKeyEvent;
 class QLocale;
 namespace Ui {
@@ -52,6 +53,8 @@ private:
     void keepTabOnCheckedItem();
     bool moveSelectionByArrow(QObject *watched, const QKeyEvent *event);
     bool previewKeyPress(QObject *watched, QKeyEvent *event);
+    bool admits(char32_t character);
+    void filterCommittedText(QInputMethodEvent *event);
     void fieldKeyReleased(Field field, QKeyEvent *event);
     std::optional<Field> fieldOf(const QObject *watched) const;
 
