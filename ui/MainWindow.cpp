@@ -20,6 +20,8 @@
 namespace {
 constexpr int groupFontPixels = 11;
 constexpr int label1FontPixels = 12;
+// The key code of a change that no key made.
+constexpr std::uint16_t noKey = 0;
 
 void setPixelSize(QWidget *widget, int pixels)
 {
@@ -90,6 +92,8 @@ MainWindow::MainWindow(QWidget *parent)
     installEventFilter(this);
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
+    for (Field field : allFields)
+        connect(&m_controls.edit(field), &QLineEdit::textEdited, this, [this, field] { fieldEdited(field); });
 
     const QScreen *screen = QGuiApplication::screenAt(storedWindowPosition);
     if (!screen)
@@ -165,6 +169,7 @@ std::optional<Field> MainWindow::fieldOf(const QObject *watched) const
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    m_heldKeys.note(*event);
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *press = static_cast<QKeyEvent *>(event);
@@ -293,6 +298,22 @@ void MainWindow::fieldKeyReleased(Field field, QKeyEvent *event)
     // A held key is seen once, at its release.
     if (m_autoRepeat.isRepeatRelease(*event) || !m_controls.edit(field).isEnabled())
         return;
-    std::uint16_t key = windowsVirtualKey(*event);
+    runKeyUp(field, windowsVirtualKey(*event));
+}
+
+void MainWindow::runKeyUp(Field field, std::uint16_t key)
+{
     runHandler([this, field, &key] { m_form.keyUp(field, key); });
+}
+
+void MainWindow::fieldEdited(Field field)
+{
+    // Only user edits get here; the program's own writes raise no signal.
+    // A change made while a key is down waits for that key's release. One
+    // made by the mouse or a menu (paste, cut, delete, undo, redo, a middle
+    // click, a drop) runs the handler once, as a released key without a
+    // digit does: just what the release of V does after Ctrl+V.
+    if (m_heldKeys.any() || !m_controls.edit(field).isEnabled())
+        return;
+    runKeyUp(field, noKey);
 }

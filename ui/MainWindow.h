@@ -2,6 +2,7 @@
 
 #include "ErrorReport.h"
 #include "FormControls.h"
+#include "HeldKeys.h"
 #include "AutoRepeat.h"
 #include "TForm1.h"
 
@@ -56,6 +57,8 @@ private:
     bool admits(char32_t character);
     void filterCommittedText(QInputMethodEvent *event);
     void fieldKeyReleased(Field field, QKeyEvent *event);
+    void runKeyUp(Field field, std::uint16_t key);
+    void fieldEdited(Field field);
     std::optional<Field> fieldOf(const QObject *watched) const;
 
     std::unique_ptr<Ui::Form1> m_ui;
@@ -64,6 +67,7 @@ private:
     TForm1 m_form;
     ErrorReport m_errors;
     AutoRepeat m_autoRepeat;
+    HeldKeys m_heldKeys;
     bool m_activated = false;
     // The key press being handed up from a control to its parents, already filtered.
     const QEvent *m_previewedPress = nullptr;
