@@ -7,6 +7,7 @@
 #include "ui_Form1.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -43,13 +44,12 @@ bool isEditingShortcut(const QKeyEvent &event)
     return event.key() == Qt::Key_Insert && event.modifiers() == Qt::ShiftModifier;
 }
 
-bool isStrictAncestor(const QObject *ancestor, const QObject *object)
+// Whether a key press reaches `watched` from the focused control inside it.
+bool isHandedUp(const QObject *watched)
 {
-    for (const QObject *parent = object ? object->parent() : nullptr; parent; parent = parent->parent()) {
-        if (parent == ancestor)
-            return true;
-    }
-    return false;
+    const auto *widget = qobject_cast<const QWidget *>(watched);
+    const QWidget *focused = QApplication::focusWidget();
+    return widget && focused && widget != focused && widget->isAncestorOf(focused);
 }
 
 void applyLocaleSeparator()
@@ -175,9 +175,13 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         auto *press = static_cast<QKeyEvent *>(event);
         if (moveSelectionByArrow(watched, press))
             return true;
+        // A press that the focused control leaves unused goes on to its
+        // parents: it was filtered in that control, which alone decides
+        // what the copy key does.
+        if (isHandedUp(watched))
+            return false;
         const bool consumed = previewKeyPress(watched, press);
-        // Only the control that the press went to decides, not its parents.
-        if (watched == m_previewedBy && ComputedField::copyKeyCopiesResult(watched, *press)) {
+        if (ComputedField::copyKeyCopiesResult(watched, *press)) {
             ComputedField::copyResult(m_controls, computedField(m_form.state.ModeCalcul));
             return true;
         }
@@ -187,11 +191,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         if (fieldOf(watched))
             filterCommittedText(static_cast<QInputMethodEvent *>(event));
         break;
-    case QEvent::ShortcutOverride:
-        m_previewedPress = nullptr;
-        break;
     case QEvent::KeyRelease:
-        m_previewedPress = nullptr;
         if (const std::optional<Field> field = fieldOf(watched))
             fieldKeyReleased(*field, static_cast<QKeyEvent *>(event));
         break;
@@ -247,13 +247,6 @@ bool MainWindow::moveSelectionByArrow(QObject *watched, const QKeyEvent *event)
 
 bool MainWindow::previewKeyPress(QObject *watched, QKeyEvent *event)
 {
-    // A press that a control left unused goes on to its parents; it has been
-    // filtered once already.
-    if (event == m_previewedPress && isStrictAncestor(watched, m_previewedBy))
-        return false;
-    m_previewedPress = event;
-    m_previewedBy = watched;
-
     const QString text = typedText(*event);
     if (text.isEmpty())
         return false;

@@ -69,9 +69,6 @@ private:
     AutoRepeat m_autoRepeat;
     HeldKeys m_heldKeys;
     bool m_activated = false;
-    // The key press being handed up from a control to its parents, already filtered.
-    const QEvent *m_previewedPress = nullptr;
-    QPointer<QObject> m_previewedBy;
     // A field that the mouse has just focused selects its text at the release.
     QPointer<QObject> m_mouseFocused;
 };
