@@ -194,6 +194,33 @@ class Keyboard:
         for char in text:
             self.tap(KEYPAD[char], after=after)
 
+    def burst(self, text, keypad=False):
+        """Types ``text`` with no wait at all between the keys, as a keyboard
+        wedge (a timing device, a barcode reader) does: a release and the next
+        press of the same key get the same server timestamp. With ``keypad``,
+        the digits and '.' of the keypad. Waits for the program afterwards."""
+        for char in text:
+            keycode, shift = (KEYPAD[char], False) if keypad else self.keycode_for(char)
+            if shift:
+                xtest.fake_input(self.conn, X.KeyPress, SHIFT)
+            xtest.fake_input(self.conn, X.KeyPress, keycode)
+            xtest.fake_input(self.conn, X.KeyRelease, keycode)
+            if shift:
+                xtest.fake_input(self.conn, X.KeyRelease, SHIFT)
+        self.settle(observed=True)
+
+    def set_auto_repeat(self, on):
+        """Switches the server's repetition of held keys on or off."""
+        self.conn.change_keyboard_control(auto_repeat_mode=X.AutoRepeatModeOn if on else X.AutoRepeatModeOff)
+        self.conn.sync()
+
+    def press(self, keycode):
+        """Presses a key and leaves it down (see release)."""
+        self._fake(X.KeyPress, keycode)
+
+    def release(self, keycode):
+        self._fake(X.KeyRelease, keycode)
+
     def num_lock_on(self):
         return bool(self.root.query_pointer().mask & X.Mod2Mask)
 
@@ -214,6 +241,12 @@ class Keyboard:
         self.point(x, y)
         self._fake(X.ButtonPress, 1)
         self._fake(X.ButtonRelease, 1)
+
+    def button_click(self, x, y, button):
+        """A click of a mouse button (1 left, 2 middle, 3 right) there."""
+        self.point(x, y)
+        self._fake(X.ButtonPress, button)
+        self._fake(X.ButtonRelease, button)
 
     def request_close(self, window):
         """Asks the window to close as a window manager's close button does."""
