@@ -28,10 +28,7 @@ public:
     // not the end of the press.
     bool isRepeatRelease(const QKeyEvent &release) const;
 
-    // Whether every release that arrives is real (X11 with detectable
-    // auto-repeat).
-    bool releasesAreExact() const { return m_releasesAreExact; }
-
 private:
+    // Every release that arrives is real (X11 with detectable auto-repeat).
     bool m_releasesAreExact = false;
 };
