@@ -209,6 +209,19 @@ private slots:
         QCOMPARE(arrivee()->text(), QStringLiteral("08:15:32.750"));
     }
 
+    // A key whose release went to another window (the menu key opens the
+    // context menu, which takes its release) holds back nothing once the
+    // mouse is used.
+    void keyReleasedElsewhereIsForgottenAtAClick()
+    {
+        departureEntered();
+        QTest::keyPress(net(), Qt::Key_Menu);
+        QTest::mouseClick(net(), Qt::RightButton);
+        QGuiApplication::clipboard()->setText(QStringLiteral("2.50"));
+        pickFromContextMenu(net(), QStringLiteral("Paste"));
+        QCOMPARE(arrivee()->text(), QStringLiteral("08:15:32.750"));
+    }
+
     void programWritesRunNothing()
     {
         departureEntered();
