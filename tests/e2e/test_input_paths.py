@@ -3,6 +3,8 @@
 (a keyboard wedge) or held down, a dead key, and text that comes with no key
 at all (a paste from the context menu, a middle click, a drop)."""
 
+import subprocess
+
 from Xlib import X
 
 from harness.case import CALC_ARRIVEE, TempolixCase, main
@@ -10,6 +12,7 @@ from harness.selection import SelectionOwner, drop_text
 from harness.session import wait_until
 
 DEAD_CIRCUMFLEX = 34   # AZERTY: the key right of P
+RIGHT_ALT = 108        # the Compose key with the option compose:ralt
 
 # Qt does not publish its popup menus over AT-SPI, so the context menu's Paste
 # is found by its place: the field's menu lists Undo, Redo, a separator, Cut,
@@ -90,6 +93,23 @@ class InputPaths(TempolixCase):
             self.keyboard.tap(DEAD_CIRCUMFLEX, after=self.assert_no_alert)
             self.type(char)
         self.assertEqual(self.depart.text, "08:15:30.250")
+        self.assert_no_alert()
+
+    def test_compose_key_characters_pass_the_filter(self):
+        def keymap(*options):
+            subprocess.run(["setxkbmap", "-display", self.desktop.display, self.layout, "-option", *options],
+                           check=True, env=self.desktop.environment(with_bus=False))
+        keymap("compose:ralt")
+        self.addCleanup(keymap, "")
+        # The program reads the new keymap; Compose 3 4 gives 3/4, which the
+        # filter admits, and Compose 1 2 gives 1/2, which it refuses.
+        self.start_program()
+        self.keyboard.tap(RIGHT_ALT, after=self.assert_no_alert)
+        self.type("34")
+        self.assertEqual(self.depart.text, "\u00be")
+        self.keyboard.tap(RIGHT_ALT, after=self.assert_no_alert)
+        self.type("12")
+        self.assertEqual(self.depart.text, "\u00be")
         self.assert_no_alert()
 
     # --- text with no key ----------------------------------------------------------------------
