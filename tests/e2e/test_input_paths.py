@@ -10,6 +10,7 @@ from Xlib import X
 from harness.case import CALC_ARRIVEE, TempolixCase, main
 from harness.selection import SelectionOwner, drop_text
 from harness.session import wait_until
+from harness.xinput import SHIFT
 
 DEAD_CIRCUMFLEX = 34   # AZERTY: the key right of P
 RIGHT_ALT = 108        # the Compose key with the option compose:ralt
@@ -50,7 +51,7 @@ class InputPaths(TempolixCase):
         self.assertEqual(self.depart.text, "08:15:30.25")
         self.keyboard.set_auto_repeat(True)
         keycode, shift = self.keyboard.keycode_for("0")
-        held = ([self.keyboard_shift()] if shift else []) + [keycode]
+        held = ([SHIFT] if shift else []) + [keycode]
         try:
             for code in held:
                 self.keyboard.press(code)
@@ -68,10 +69,6 @@ class InputPaths(TempolixCase):
         self.assertEqual(text, "08:15:30.25" + "0" * (len(text) - 11))
         self.assertTrue(self.depart.focused)
         self.assertEqual(self.arrivee.text, "")
-
-    def keyboard_shift(self):
-        from harness.xinput import SHIFT
-        return SHIFT
 
     # --- dead keys ------------------------------------------------------------------------------
 
