@@ -1,22 +1,55 @@
 # The Debian package: `cpack -G DEB` in a build folder makes it from the
-# install rules (the program, its desktop entry, its icon and its AppStream
-# metainfo).
+# install rules (the program, its desktop entry, its icons, its AppStream
+# metainfo, its manual page, and the copyright file and changelog that a
+# Debian package carries).
 include(GNUInstallDirs)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tempolix.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
         RENAME org.tempolix.Tempolix.metainfo.xml)
 
+# Manual page and changelog go in compressed, without a time stamp in the
+# gzip header, so that the package does not change from build to build.
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(tempolix_packaging_dir ${PROJECT_BINARY_DIR}/packaging)
+set(tempolix_compressed)
+foreach(source tempolix.1 changelog)
+    set(output ${tempolix_packaging_dir}/${source}.gz)
+    add_custom_command(OUTPUT ${output}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${tempolix_packaging_dir}
+        COMMAND ${GZIP_PROGRAM} -9 -n -c ${PROJECT_SOURCE_DIR}/packaging/${source} > ${output}
+        DEPENDS ${PROJECT_SOURCE_DIR}/packaging/${source}
+        VERBATIM)
+    list(APPEND tempolix_compressed ${output})
+endforeach()
+add_custom_target(tempolix_package_docs ALL DEPENDS ${tempolix_compressed})
+install(FILES ${tempolix_packaging_dir}/tempolix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${tempolix_packaging_dir}/changelog.gz ${PROJECT_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 set(CPACK_PACKAGE_NAME tempolix)
 set(CPACK_PACKAGE_VENDOR "Tempolix")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Clock-time arithmetic to the millisecond")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "clock-time arithmetic to the millisecond")
+# CPack puts the summary above this as the synopsis line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tempolix is a small window for race timekeepers and anyone who subtracts
+times. Type a departure and an arrival and the net time appears; or choose
+which of the three is computed, type the other two, and the third follows
+at once, by keyboard alone.
+
+Departure and arrival are typed as digits only and shown to the thousandth
+of a second; the separators go in as you type. The net time is typed in a
+short form such as 1:05.25 and shown to the hundredth. The window's
+captions are in French.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://tempolix.org")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tempolix developers <dev@tempolix.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-# The Qt libraries the program links, found by dpkg-shlibdeps.
+# The Qt libraries the program links, found by dpkg-shlibdeps. libqt6gui6
+# brings the X11 platform plugin (xcb) with it; nothing more is needed to
+# show the window.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The platform plugins that show the window on X11 and Wayland.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# The Wayland platform plugin, so that a Wayland session shows the window
+# natively instead of through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 include(CPack)

@@ -1,14 +1,35 @@
 #include "ErrorReport.h"
 
+#include "MessageShortening.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStringDecoder>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+namespace {
+// A message box that stays inside the available area of its screen. Its own
+// sizing grows with the text and knows no bound in height.
+class FittingMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        ErrorReport::fitIntoScreen(this);
+    }
+};
+} // namespace
 
 void ErrorReport::report(const char *message)
 {
@@ -20,8 +41,10 @@ void ErrorReport::report(const char *message)
     if (QWidget *grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
 
-    QMessageBox box(QMessageBox::Critical, title(), text(decodeMessage(message)),
-                    QMessageBox::Ok | QMessageBox::Cancel, m_window);
+    // The text is bounded before the box lays it out: a pasted column of
+    // megabytes would take seconds, and a box taller than the screen.
+    FittingMessageBox box(QMessageBox::Critical, title(), text(shortenQuotedText(decodeMessage(message))),
+                          QMessageBox::Ok | QMessageBox::Cancel, m_window);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
@@ -57,6 +80,26 @@ QString ErrorReport::decodeMessage(const char *message)
     if (utf8.hasError())
         return QString::fromLatin1(bytes);
     return decoded;
+}
+
+void ErrorReport::fitIntoScreen(QWidget *box)
+{
+    const QScreen *screen = box->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // A window manager's frame counts; before the box is mapped it is unknown
+    // and counted as none.
+    const QSize frame = box->frameGeometry().size() - box->size();
+    const QSize limit = (available.size() - frame).expandedTo(QSize(1, 1));
+    if (box->width() > limit.width() || box->height() > limit.height())
+        box->setFixedSize(box->size().boundedTo(limit));
+    const QRect outer = box->frameGeometry();
+    // The left and top edges win when the box is still wider or taller.
+    const int x = std::max(available.left(), std::min(outer.x(), available.x() + available.width() - outer.width()));
+    const int y = std::max(available.top(), std::min(outer.y(), available.y() + available.height() - outer.height()));
+    if (x != outer.x() || y != outer.y())
+        box->move(x, y);
 }
 
 void ErrorReport::endProgram()

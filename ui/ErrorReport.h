@@ -25,6 +25,9 @@ public:
     static QString text(const QString &message);
     // The message as UTF-8, or as Latin-1 when it is not valid UTF-8.
     static QString decodeMessage(const char *message);
+    // Shrinks a shown box to the available area of its screen, if larger,
+    // and moves it inside that area.
+    static void fitIntoScreen(QWidget *box);
 
 private:
     [[noreturn]] static void endProgram();

@@ -1,8 +1,10 @@
 #include "MainWindow.h"
 
 #include "ComputedField.h"
+#include "DesignScale.h"
 #include "KeyMapping.h"
 #include "NumberPattern.h"
+#include "WindowLook.h"
 #include "WindowPlacement.h"
 #include "ui_Form1.h"
 
@@ -80,6 +82,8 @@ MainWindow::MainWindow(QWidget *parent)
     setPixelSize(m_ui->Label1, label1FontPixels);
     m_ui->Label1->adjustSize();
     m_ui->Label2->adjustSize();
+    WindowLook::apply(*this, *m_ui);
+    DesignScale::fitToFont(*this, *m_ui);
 
     // The group is made after the definition has checked the first item, so
     // no handler runs while it is applied.

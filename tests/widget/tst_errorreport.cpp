@@ -3,6 +3,7 @@
 // --child and a scenario.
 #include "ErrorReport.h"
 #include "MainWindow.h"
+#include "MessageShortening.h"
 #include "WidgetTestSupport.h"
 
 #include <QAbstractButton>
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,6 +30,9 @@ struct BoxSeen {
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     Qt::WindowModality modality = Qt::NonModal;
+    QRect frame;
+    QRect available;
+    QList<QRect> buttonPlaces; // OK and Cancel, in screen coordinates
 };
 
 BoxSeen describe(QMessageBox *box)
@@ -39,6 +44,13 @@ BoxSeen describe(QMessageBox *box)
     seen.buttons = box->standardButtons();
     seen.defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
     seen.modality = box->windowModality();
+    seen.frame = box->frameGeometry();
+    seen.available = box->screen()->availableGeometry();
+    for (QMessageBox::StandardButton which : {QMessageBox::Ok, QMessageBox::Cancel}) {
+        const QAbstractButton *button = box->button(which);
+        if (button && button->isVisible())
+            seen.buttonPlaces.append(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
+    }
     return seen;
 }
 
@@ -150,6 +162,94 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, expected);
         QCOMPARE(ErrorReport::decodeMessage(bytes.constData()), expected);
+    }
+
+    void shortening_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("expected");
+        const QString column = QStringLiteral("1734260000.00\n").repeated(100);
+        const QString smiley = QStringLiteral("\U0001F600");
+        const QString eAcute = QStringLiteral("e\u0301");
+        QTest::newRow("invalid integer of ordinary length: unchanged")
+            << "\"5n\" is an invalid integer" << "\"5n\" is an invalid integer";
+        QTest::newRow("list error: unchanged") << "List index (1) out of bounds" << "List index (1) out of bounds";
+        QTest::newRow("empty: unchanged") << "" << "";
+        QTest::newRow("60 quoted characters: unchanged")
+            << "\"" + QString(60, u'7') + "\" is out of range" << "\"" + QString(60, u'7') + "\" is out of range";
+        QTest::newRow("61 quoted characters: first and last 30 around the ellipsis")
+            << "\"" + QString(30, u'1') + "5" + QString(30, u'2') + "\" is out of range"
+            << "\"" + QString(30, u'1') + u'\u2026' + QString(30, u'2') + "\" is out of range";
+        QTest::newRow("100 pasted lines: both ends on one line")
+            << "\"" + column + "\" is out of range"
+            << QStringLiteral("\"1734260000.00 1734260000.00 17\u20260 1734260000.00 1734260000.00 \" is out of range");
+        QTest::newRow("line break in a short text: a blank")
+            << "\"1.5\n2\" is an invalid integer" << "\"1.5 2\" is an invalid integer";
+        QTest::newRow("tab, CR LF, form feed, line separator: one blank each")
+            << QStringLiteral("\"\t1\r\n2\f3\u20284\" is an invalid integer")
+            << "\" 1  2 3 4\" is an invalid integer";
+        QTest::newRow("quotes inside the quoted text: from the first to the last")
+            << "\"1\"" + QString(70, u'9') + "\" is out of range"
+            << "\"1\"" + QString(28, u'9') + u'\u2026' + QString(30, u'9') + "\" is out of range";
+        QTest::newRow("surrogate pairs at both cuts stay whole")
+            << "\"" + QString(29, u'a') + smiley + QString(10, u'x') + smiley + QString(29, u'b') + "\" is out of range"
+            << "\"" + QString(29, u'a') + smiley + u'\u2026' + smiley + QString(29, u'b') + "\" is out of range";
+        QTest::newRow("accents stay with their letters at both cuts")
+            << "\"" + QString(29, u'a') + eAcute + QString(10, u'x') + eAcute + QString(29, u'b') + "\" is out of range"
+            << "\"" + QString(29, u'a') + eAcute + u'\u2026' + eAcute + QString(29, u'b') + "\" is out of range";
+        QTest::newRow("nothing quoted: the whole message is shortened")
+            << QString(40, u'x') + u'\n' + QString(40, u'y')
+            << QString(30, u'x') + u'\u2026' + QString(30, u'y');
+    }
+    void shortening()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, expected);
+        QCOMPARE(shortenQuotedText(message), expected);
+    }
+
+    // A 10 MB paste reaches the box as a message of 10 MB; the box shows both
+    // ends of it, inside the screen, and OK goes on.
+    void hugeMessageGivesABoxInsideTheScreen()
+    {
+        QByteArray message = "\"";
+        message += QByteArray("1734260000.00\r\n").repeated(10 * 1024 * 1024 / 15);
+        message += "\" is out of range";
+        QList<BoxSeen> seen;
+        m_boxes.expect([&seen](QWidget *widget) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            QVERIFY(box);
+            seen.append(describe(box));
+            box->button(QMessageBox::Ok)->click();
+        });
+        ErrorReport(m_window.get()).report(message.constData());
+
+        QCOMPARE(seen.size(), 1);
+        const BoxSeen &box = seen.first();
+        QCOMPARE(box.text, QStringLiteral("\"1734260000.00  1734260000.00  \u20261734260000.00  1734260000.00  \" is out of range.")
+                               + boxTail);
+        QVERIFY2(box.available.contains(box.frame), qPrintable(QDebug::toString(box.frame)));
+        QCOMPARE(box.buttonPlaces.size(), 2);
+        for (const QRect &button : box.buttonPlaces)
+            QVERIFY2(box.frame.contains(button), qPrintable(QDebug::toString(button)));
+    }
+
+    // Whatever its text, a box larger than the screen is brought inside it
+    // with its buttons.
+    void oversizedBoxIsFittedIntoTheScreen()
+    {
+        const QRect available = m_window->screen()->availableGeometry();
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("t"), QStringLiteral("8\n").repeated(400),
+                        QMessageBox::Ok | QMessageBox::Cancel, m_window.get());
+        box.move(available.topLeft() + QPoint(50, 50));
+        box.show();
+        QVERIFY2(box.height() > available.height(), "the box needs a taller text to be oversized");
+        ErrorReport::fitIntoScreen(&box);
+        QTRY_VERIFY2(available.contains(box.frameGeometry()), qPrintable(QDebug::toString(box.frameGeometry())));
+        const BoxSeen seen = describe(&box);
+        QCOMPARE(seen.buttonPlaces.size(), 2);
+        for (const QRect &button : seen.buttonPlaces)
+            QVERIFY2(seen.frame.contains(button), qPrintable(QDebug::toString(button)));
     }
 
     void titleIsTheProgramFileName()

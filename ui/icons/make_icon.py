@@ -1,8 +1,13 @@
 #!/usr/bin/env python3
-"""Draws the program's icon, a 32 x 32 stopwatch face in 16 colours, and
-writes it as tempolix.xpm and, from the same pixels, tempolix.png.
+"""Draws the program's icon, a stopwatch face.
 
-Run it from any folder; both files land next to this script."""
+The window's own icon is a 32 x 32 picture in 16 colours, written as
+tempolix.xpm and, from the same pixels, tempolix.png. For the desktop the
+same design is drawn as shapes: tempolix.svg, and smooth pictures of
+16 to 256 pixels (tempolix-<size>.png), rendered here from those shapes so
+that no drawing program is needed.
+
+Run it from any folder; the files land next to this script."""
 
 import math
 import struct
@@ -124,8 +129,153 @@ def write_png(grid, path):
     path.write_bytes(png)
 
 
+# --- the same design as shapes, on a 32-unit square -----------------------------
+
+CX, CY = 16.0, 18.0
+DESKTOP_SIZES = (16, 24, 48, 64, 128, 256)
+
+
+def shapes():
+    """The design from back to front: (kind, colour, geometry). Kinds: 'rect'
+    (x, y, w, h), 'circle' (cx, cy, r), 'lower' (cx, cy, r, y: the part of the
+    circle below y), 'line' (x1, y1, x2, y2, width, round ends)."""
+    out = [
+        ("rect", "#808000", (13, 0, 6, 3)),          # crown
+        ("rect", "#C0C040", (14, 1, 4, 2)),          # crown light
+        ("rect", "#6E6E6E", (14, 3, 4, 2.5)),        # stem
+        ("rect", "#D8D8D8", (15, 3, 2, 2.5)),        # stem highlight
+        ("line", "#6E6E6E", (25.2, 6.2, 28.2, 9.2, 2.2)),  # side button
+        ("circle", "#000000", (CX, CY, 14.1)),       # outline
+        ("circle", "#6E6E6E", (CX, CY, 13.3)),       # rim
+        ("lower", "#3A3A3A", (CX, CY, 13.3, CY)),    # rim in shade
+        ("circle", "#A8A8A8", (CX, CY, 12.5)),       # light rim
+        ("circle", "#E8E8E8", (CX, CY, 11.5)),       # dial edge
+        ("circle", "#FFFFFF", (CX, CY, 10.8)),       # dial
+        ("lower", "#FFFD9F", (CX, CY, 10.8, CY + 3)),  # dial shade, the window's yellow
+    ]
+    for i in range(12):
+        a = math.radians(i * 30)
+        long_tick = i % 3 == 0
+        inner = 7.4 if long_tick else 8.5
+        out.append(("line", "#6080E0" if long_tick else "#2040A0",
+                    (CX + inner * math.sin(a), CY - inner * math.cos(a),
+                     CX + 10.0 * math.sin(a), CY - 10.0 * math.cos(a), 1.3 if long_tick else 1.0)))
+
+    def hand(angle, start, end, colour, width):
+        a = math.radians(angle)
+        out.append(("line", colour, (CX + start * math.sin(a), CY - start * math.cos(a),
+                                     CX + end * math.sin(a), CY - end * math.cos(a), width)))
+    hand(60, 0, 6.0, "#000000", 1.4)                 # minutes
+    hand(300, 0, 7.4, "#C00000", 1.0)                # seconds
+    hand(300, 7.4, 9.0, "#FF4040", 1.0)              # its tip
+    out.append(("circle", "#404040", (CX, CY, 1.3)))  # hub
+    return out
+
+
+def _inside(kind, geometry, x, y):
+    if kind == "rect":
+        left, top, w, h = geometry
+        return left <= x < left + w and top <= y < top + h
+    if kind == "circle":
+        cx, cy, r = geometry
+        return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+    if kind == "lower":
+        cx, cy, r, below = geometry
+        return y >= below and (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+    x1, y1, x2, y2, width = geometry
+    dx, dy = x2 - x1, y2 - y1
+    t = max(0.0, min(1.0, ((x - x1) * dx + (y - y1) * dy) / (dx * dx + dy * dy)))
+    return (x - x1 - t * dx) ** 2 + (y - y1 - t * dy) ** 2 <= (width / 2) ** 2
+
+
+def _bounds(kind, geometry):
+    if kind == "rect":
+        left, top, w, h = geometry
+        return left, top, left + w, top + h
+    if kind in ("circle", "lower"):
+        cx, cy, r = geometry[:3]
+        return cx - r, cy - r, cx + r, cy + r
+    x1, y1, x2, y2, width = geometry
+    return min(x1, x2) - width, min(y1, y2) - width, max(x1, x2) + width, max(y1, y2) + width
+
+
+def render(size, samples=4):
+    """RGBA rows of the design at ``size`` pixels, each pixel the mean of
+    samples x samples points."""
+    design = [(kind, tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5)), geometry, _bounds(kind, geometry))
+              for kind, colour, geometry in shapes()]
+    unit = 32.0 / size
+    rows = []
+    for py in range(size):
+        row = []
+        for px in range(size):
+            total = [0, 0, 0]
+            covered = 0
+            for sy in range(samples):
+                y = (py + (sy + 0.5) / samples) * unit
+                for sx in range(samples):
+                    x = (px + (sx + 0.5) / samples) * unit
+                    colour = None
+                    for kind, rgb, geometry, (l, t, r, b) in reversed(design):
+                        if l <= x <= r and t <= y <= b and _inside(kind, geometry, x, y):
+                            colour = rgb
+                            break
+                    if colour:
+                        covered += 1
+                        for i in range(3):
+                            total[i] += colour[i]
+            if covered:
+                row.append(tuple(round(c / covered) for c in total) + (round(255 * covered / samples ** 2),))
+            else:
+                row.append((0, 0, 0, 0))
+        rows.append(row)
+    return rows
+
+
+def write_rgba_png(rows, path):
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+    size = len(rows)
+    raw = b"".join(b"\0" + bytes(c for pixel in row for c in pixel) for row in rows)
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9))
+    png += chunk(b"IEND", b"")
+    path.write_bytes(png)
+
+
+def write_svg(path):
+    def number(value):
+        return ("%.3f" % value).rstrip("0").rstrip(".")
+    body = []
+    for kind, colour, g in shapes():
+        if kind == "rect":
+            body.append('<rect x="%s" y="%s" width="%s" height="%s" fill="%s"/>'
+                        % (*map(number, g), colour))
+        elif kind == "circle":
+            body.append('<circle cx="%s" cy="%s" r="%s" fill="%s"/>' % (*map(number, g), colour))
+        elif kind == "lower":
+            cx, cy, r, below = g
+            half = math.sqrt(r * r - (below - cy) ** 2)
+            # The arc below the chord at y = below.
+            body.append('<path d="M %s %s A %s %s 0 %d 1 %s %s Z" fill="%s"/>'
+                        % (number(cx + half), number(below), number(r), number(r),
+                           1 if below < cy else 0, number(cx - half), number(below), colour))
+        else:
+            x1, y1, x2, y2, width = g
+            body.append('<line x1="%s" y1="%s" x2="%s" y2="%s" stroke="%s" stroke-width="%s" '
+                        'stroke-linecap="round"/>' % (*map(number, (x1, y1, x2, y2)), colour, number(width)))
+    path.write_text('<?xml version="1.0" encoding="UTF-8"?>\n'
+                    '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 32 32">\n'
+                    '<title>Tempolix</title>\n' + "\n".join(body) + "\n</svg>\n")
+
+
 if __name__ == "__main__":
     here = Path(__file__).resolve().parent
     pixels = draw()
     write_xpm(pixels, here / "tempolix.xpm")
     write_png(pixels, here / "tempolix.png")
+    write_svg(here / "tempolix.svg")
+    for size in DESKTOP_SIZES:
+        write_rgba_png(render(size, 8 if size < 64 else 4), here / ("tempolix-%d.png" % size))

@@ -111,6 +111,16 @@ class Control:
         box = self.node.get_component_iface().get_extents(Atspi.CoordType.SCREEN)
         return box.x + box.width // 2, box.y + box.height // 2
 
+    def extents(self):
+        """(x, y, width, height) on the screen."""
+        box = self.node.get_component_iface().get_extents(Atspi.CoordType.SCREEN)
+        return box.x, box.y, box.width, box.height
+
+    def character_extents(self, offset):
+        """(x, y, width, height) on the screen of one character of the text."""
+        box = self.node.get_text_iface().get_character_extents(offset, Atspi.CoordType.SCREEN)
+        return box.x, box.y, box.width, box.height
+
     def __repr__(self):
         return "<%s %r>" % (self.role, self.name)
 

@@ -73,8 +73,8 @@ class TempolixCase(unittest.TestCase):
     def setUp(self):
         self.start_program()
 
-    def start_program(self):
-        self.program = Program(self.desktop, settings.program)
+    def start_program(self, environment=None):
+        self.program = Program(self.desktop, settings.program, environment)
         self.addCleanup(self._stop_program, self.program)
         self.app = self._application(self.program.pid, alive=self.program.running)
         self.window = self.app.window(TITLE)

@@ -156,11 +156,14 @@ class Desktop:
 class Program:
     """The program under test, started in its own process group on a Desktop."""
 
-    def __init__(self, desktop, path):
+    def __init__(self, desktop, path, environment=None):
+        """``environment``: variables added to the desktop's for this program only."""
         self.path = path
         self.log = tempfile.TemporaryFile(dir=desktop.runtime_dir)
+        env = desktop.environment()
+        env.update(environment or {})
         self.process = subprocess.Popen(
-            _DIE_WITH_RUNNER + [path], env=desktop.environment(), stdin=subprocess.DEVNULL,
+            _DIE_WITH_RUNNER + [path], env=env, stdin=subprocess.DEVNULL,
             stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
 
     @property
