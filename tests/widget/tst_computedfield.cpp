@@ -26,6 +26,20 @@ void pressCopyKey(QWidget *widget, int key = Qt::Key_C, const QString &text = QS
     QApplication::sendEvent(widget, &press);
     QApplication::sendEvent(widget, &release);
 }
+
+// A control that leaves key presses unused, so that Qt hands them on to its
+// parents.
+class LeavesPressesUnused : public QObject
+{
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        event->ignore();
+        return true;
+    }
+};
 } // namespace
 
 class TestComputedField : public WindowTestCase
@@ -160,6 +174,24 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), copied);
         QCOMPARE(depart->text(), QStringLiteral("08:15:30.250"));
         QCOMPARE(depart->selectedText(), copied);
+    }
+
+    // Only the control that the press went to decides: when a field with a
+    // selection leaves the copy key unused, its parents copy nothing either.
+    void copyKeyHandedUpFromAFieldCopiesNothing()
+    {
+        netTimeEntry();
+        QLineEdit *depart = edit(Field::EditDepart);
+        depart->setSelection(3, 2);
+        // The window's filter sees the press in the field first, as always;
+        // the field then leaves it unused.
+        LeavesPressesUnused unused;
+        depart->removeEventFilter(m_window.get());
+        depart->installEventFilter(&unused);
+        depart->installEventFilter(m_window.get());
+        pressCopyKey(depart);
+        depart->removeEventFilter(&unused);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("earlier"));
     }
 
     void copyKeyWithoutResultLeavesTheClipboard()

@@ -1,9 +1,8 @@
 """Keyboard and pointer input through XTEST, one event at a time.
 
-Qt marks a key release followed within a few milliseconds by a press of the
-same key as auto-repeat, and the program ignores auto-repeat releases. So
-after every event we make sure the program has handled it before sending the
-next: a _NET_WM_PING sent to its window is answered from the program's event
+Each check looks at what one key did, so after every event we make sure the
+program has handled it before sending the next (burst() is the exception: it
+types as a keyboard wedge does, with no wait at all): a _NET_WM_PING sent to its window is answered from the program's event
 loop after the events queued before it, and a second ping answers after the
 key events that the first batch queued inside Qt have been delivered.
 """
@@ -37,8 +36,9 @@ class Keyboard:
         self.root = self.conn.screen().root
         # The server repeats a key held past its repeat delay (660 ms on
         # Xvfb); under load the wait between a press and its release can be
-        # that long, and a digit typed once then arrived three times. No test
-        # holds a key, so repetition goes off on this private server.
+        # that long, and a digit typed once then arrived three times. So
+        # repetition goes off on this private server; a test that holds a key
+        # on purpose switches it on for itself (set_auto_repeat).
         self.conn.change_keyboard_control(auto_repeat_mode=X.AutoRepeatModeOff)
         self.conn.sync()
         # Qt answers a ping by sending it to the root window for StructureNotify.
@@ -205,6 +205,33 @@ class Keyboard:
         for char in text:
             self.tap(KEYPAD[char], after=after)
 
+    def burst(self, text, keypad=False):
+        """Types ``text`` with no wait at all between the keys, as a keyboard
+        wedge (a timing device, a barcode reader) does: a release and the next
+        press of the same key get the same server timestamp. With ``keypad``,
+        the digits and '.' of the keypad. Waits for the program afterwards."""
+        for char in text:
+            keycode, shift = (KEYPAD[char], False) if keypad else self.keycode_for(char)
+            if shift:
+                xtest.fake_input(self.conn, X.KeyPress, SHIFT)
+            xtest.fake_input(self.conn, X.KeyPress, keycode)
+            xtest.fake_input(self.conn, X.KeyRelease, keycode)
+            if shift:
+                xtest.fake_input(self.conn, X.KeyRelease, SHIFT)
+        self.settle(observed=True)
+
+    def set_auto_repeat(self, on):
+        """Switches the server's repetition of held keys on or off."""
+        self.conn.change_keyboard_control(auto_repeat_mode=X.AutoRepeatModeOn if on else X.AutoRepeatModeOff)
+        self.conn.sync()
+
+    def press(self, keycode):
+        """Presses a key and leaves it down (see release)."""
+        self._fake(X.KeyPress, keycode)
+
+    def release(self, keycode):
+        self._fake(X.KeyRelease, keycode)
+
     def num_lock_on(self):
         return bool(self.root.query_pointer().mask & X.Mod2Mask)
 
@@ -225,6 +252,12 @@ class Keyboard:
         self.point(x, y)
         self._fake(X.ButtonPress, 1)
         self._fake(X.ButtonRelease, 1)
+
+    def button_click(self, x, y, button):
+        """A click of a mouse button (1 left, 2 middle, 3 right) there."""
+        self.point(x, y)
+        self._fake(X.ButtonPress, button)
+        self._fake(X.ButtonRelease, button)
 
     def request_close(self, window):
         """Asks the window to close as a window manager's close button does."""
