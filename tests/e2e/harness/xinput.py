@@ -2,9 +2,10 @@
 
 Each check looks at what one key did, so after every event we make sure the
 program has handled it before sending the next (burst() is the exception: it
-types as a keyboard wedge does, with no wait at all): a _NET_WM_PING sent to its window is answered from the program's event
-loop after the events queued before it, and a second ping answers after the
-key events that the first batch queued inside Qt have been delivered.
+types as a keyboard wedge does, with no wait at all): a _NET_WM_PING sent to
+its window is answered from the program's event loop after the events queued
+before it, and a second ping answers after the key events that the first
+batch queued inside Qt have been delivered.
 """
 
 import time
