@@ -4,8 +4,10 @@
 #include "NetValue.h"
 #include "TimeText.h"
 #include "WindowPlayer.h"
+#include "WrappedArithmetic.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 // What must hold after every event that WindowPlayer plays. Each check
@@ -40,17 +42,22 @@ inline std::string quoted(const std::string &text)
     return "'" + text + "'";
 }
 
+// The mode's rule, worked out apart from the program's arithmetic: exact in
+// 64 bits, then wrapped to 32 bits.
 inline Milliseconds ruleResult(const CalculatorState &state)
 {
+    const std::int64_t depart = state.MsDepart;
+    const std::int64_t arrivee = state.MsArrivee;
+    const std::int64_t net = state.MsNet;
     switch (state.ModeCalcul) {
     case CalcDepart:
-        return wrappingSub(state.MsArrivee, state.MsNet);
+        return wrappedTo32(arrivee - net);
     case CalcArrivee:
-        return wrappingAdd(state.MsDepart, state.MsNet);
+        return wrappedTo32(depart + net);
     case CalcNet:
         break;
     }
-    return wrappingSub(state.MsArrivee, state.MsDepart);
+    return wrappedTo32(arrivee - depart);
 }
 
 inline bool wroteNonEmpty(const WindowPlayer &player, Field field)

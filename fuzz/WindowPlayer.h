@@ -13,8 +13,11 @@
 // Plays user events against the window's logic the way the window delivers
 // them, on the recording double: the filter sees a typed character first, the
 // focused field inserts it if admitted, then the key release runs the focused
-// field's handler. Pastes, clicks, caret moves and mode changes act on the
-// controls as the widgets would. The fuzz target and the random-typing test
+// field's handler. Characters composed with dead keys or an input method pass
+// the filter one by one before the release of the key that completed them. A
+// change of a field's text that no key makes (the context menu, a middle
+// click, a drop) runs the field's handler once with no key. Clicks, caret
+// moves and mode changes act on the controls as the widgets would. The fuzz target and the random-typing test
 // share it, so both drive the same keyboard.
 class WindowPlayer
 {
@@ -104,10 +107,31 @@ public:
         release(key);
     }
 
-    // Text put in the focused field through the context menu (no key
-    // release) or Shift+Insert (the Insert key comes up after it; the Shift
-    // key's release is an event of its own).
-    // It replaces a whole selection, or goes in at the caret, unfiltered.
+    // Characters that a dead key, the Compose key or an input method commit,
+    // in their one-byte form for the filter, then the release of `key`, the
+    // key that completed them. Each passes the filter; the admitted ones go
+    // in at the caret together.
+    void compose(std::uint16_t key, const std::string &typed)
+    {
+        begin();
+        std::size_t inserted = 0;
+        for (char c : typed) {
+            form.FormKeyPress(c);
+            if (c == '\0' || focus != Focus::Field)
+                continue;
+            const std::string utf8 = utf8Of(c);
+            insert(c, utf8);
+            inserted += std::max<std::size_t>(utf8.size(), 1);
+        }
+        last.typedMultiByte = inserted > 1;
+        release(key);
+    }
+
+    // Text put in the focused field through the context menu, a middle click
+    // or a drop (the field's handler runs once, with no key) or Shift+Insert
+    // (the Insert key comes up after it; the Shift key's release is an event
+    // of its own). It replaces a whole selection, or goes in at the caret,
+    // unfiltered; a paste of nothing changes nothing.
     void paste(const std::string &text, bool withKeys)
     {
         begin();
@@ -115,6 +139,7 @@ public:
         if (focus != Focus::Field)
             return;
         RecordingControls::FieldState &field = controls[controls.focused];
+        const bool changes = !text.empty() || (field.allSelected && !field.text.empty());
         if (field.allSelected) {
             field.text.clear();
             field.selStart = 0;
@@ -125,6 +150,18 @@ public:
         field.selStart = static_cast<int>(at + text.size());
         if (withKeys)
             release(keyInsert);
+        else if (changes)
+            release(noKey);
+    }
+
+    // The field's text in UTF-8 for a typed byte: none for ASCII (the byte
+    // itself goes in), the two bytes of the Latin-1 character otherwise.
+    static std::string utf8Of(char typed)
+    {
+        const auto code = static_cast<unsigned char>(typed);
+        if (code < 0x80)
+            return {};
+        return {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
     }
 
     // A click into the focused field's text: the caret goes there, before
@@ -163,6 +200,7 @@ public:
         }
     }
 
+    static constexpr std::uint16_t noKey = 0;
     static constexpr std::uint16_t keyShift = 16;
     static constexpr std::uint16_t keyEnd = 35;
     static constexpr std::uint16_t keyHome = 36;

@@ -1,5 +1,6 @@
-// The whole window logic under any sequence of keystrokes, typed characters,
-// pastes, clicks, caret moves and mode changes. Only the net time's reading
+// The whole window logic under any sequence of keystrokes, typed and composed
+// characters, pastes with and without keys, clicks, caret moves and mode
+// changes. Only the net time's reading
 // errors may leave a handler, and every check of WindowChecks.h must hold
 // after every event.
 #include "FuzzCheck.h"
@@ -42,16 +43,6 @@ constexpr std::array<std::uint16_t, 11> editingKeys{
     vk::Left, vk::Right, vk::Up, vk::Down, WindowPlayer::keyHome, WindowPlayer::keyEnd,
     WindowPlayer::keyDelete, WindowPlayer::keyShift, 17 /* Ctrl */, 20 /* Caps Lock */, vk::NumLock};
 
-// What the field receives for a typed byte: the byte itself for ASCII; the
-// two bytes of '¾' and '¿' for 190 and 191 (the others never pass the filter).
-std::string utf8Of(char typed)
-{
-    const auto code = static_cast<unsigned char>(typed);
-    if (code < 0x80)
-        return {};
-    return {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
-}
-
 void playOne(WindowPlayer &player, Bytes &bytes)
 {
     switch (bytes.next() % 8) {
@@ -91,15 +82,20 @@ void playOne(WindowPlayer &player, Bytes &bytes)
         if (typed == '\0')
             player.press(key, std::nullopt);
         else
-            player.press(key, typed, utf8Of(typed));
+            player.press(key, typed, WindowPlayer::utf8Of(typed));
         break;
     }
     case 3:
         player.pressEditingKey(editingKeys[bytes.next() % editingKeys.size()]);
         break;
-    case 4: { // a paste of any bytes
+    case 4: { // a paste of any bytes, or characters composed by an input method
         const std::uint8_t header = bytes.next();
-        player.paste(bytes.take(header % 32), (header & 0x80) != 0);
+        if ((header & 0xC0) == 0x40) {
+            const auto key = static_cast<std::uint16_t>(bytes.next());
+            player.compose(key, bytes.take(header % 4 + 1));
+        } else {
+            player.paste(bytes.take(header % 32), (header & 0x80) != 0);
+        }
         break;
     }
     case 5:

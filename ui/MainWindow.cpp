@@ -9,7 +9,9 @@
 #include "ui_Form1.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLocale>
@@ -21,6 +23,8 @@
 namespace {
 constexpr int groupFontPixels = 11;
 constexpr int label1FontPixels = 12;
+// The key code of a change that no key made.
+constexpr std::uint16_t noKey = 0;
 
 void setPixelSize(QWidget *widget, int pixels)
 {
@@ -42,13 +46,12 @@ bool isEditingShortcut(const QKeyEvent &event)
     return event.key() == Qt::Key_Insert && event.modifiers() == Qt::ShiftModifier;
 }
 
-bool isStrictAncestor(const QObject *ancestor, const QObject *object)
+// Whether a key press reaches `watched` from the focused control inside it.
+bool isHandedUp(const QObject *watched)
 {
-    for (const QObject *parent = object ? object->parent() : nullptr; parent; parent = parent->parent()) {
-        if (parent == ancestor)
-            return true;
-    }
-    return false;
+    const auto *widget = qobject_cast<const QWidget *>(watched);
+    const QWidget *focused = QApplication::focusWidget();
+    return widget && focused && widget != focused && widget->isAncestorOf(focused);
 }
 
 void applyLocaleSeparator()
@@ -93,6 +96,8 @@ MainWindow::MainWindow(QWidget *parent)
     installEventFilter(this);
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
+    for (Field field : allFields)
+        connect(&m_controls.edit(field), &QLineEdit::textEdited, this, [this, field] { fieldEdited(field); });
 
     const QScreen *screen = QGuiApplication::screenAt(storedWindowPosition);
     if (!screen)
@@ -168,24 +173,29 @@ std::optional<Field> MainWindow::fieldOf(const QObject *watched) const
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    m_heldKeys.note(*event);
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *press = static_cast<QKeyEvent *>(event);
         if (moveSelectionByArrow(watched, press))
             return true;
+        // A press that the focused control leaves unused goes on to its
+        // parents: it was filtered in that control, which alone decides
+        // what the copy key does.
+        if (isHandedUp(watched))
+            return false;
         const bool consumed = previewKeyPress(watched, press);
-        // Only the control that the press went to decides, not its parents.
-        if (watched == m_previewedBy && ComputedField::copyKeyCopiesResult(watched, *press)) {
+        if (ComputedField::copyKeyCopiesResult(watched, *press)) {
             ComputedField::copyResult(m_controls, computedField(m_form.state.ModeCalcul));
             return true;
         }
         return consumed;
     }
-    case QEvent::ShortcutOverride:
-        m_previewedPress = nullptr;
+    case QEvent::InputMethod:
+        if (fieldOf(watched))
+            filterCommittedText(static_cast<QInputMethodEvent *>(event));
         break;
     case QEvent::KeyRelease:
-        m_previewedPress = nullptr;
         if (const std::optional<Field> field = fieldOf(watched))
             fieldKeyReleased(*field, static_cast<QKeyEvent *>(event));
         break;
@@ -241,23 +251,13 @@ bool MainWindow::moveSelectionByArrow(QObject *watched, const QKeyEvent *event)
 
 bool MainWindow::previewKeyPress(QObject *watched, QKeyEvent *event)
 {
-    // A press that a control left unused goes on to its parents; it has been
-    // filtered once already.
-    if (event == m_previewedPress && isStrictAncestor(watched, m_previewedBy))
-        return false;
-    m_previewedPress = event;
-    m_previewedBy = watched;
-
     const QString text = typedText(*event);
     if (text.isEmpty())
         return false;
 
     bool refused = false;
-    for (char32_t character : text.toUcs4()) {
-        char byte = characterByte(character);
-        runHandler([this, &byte] { m_form.FormKeyPress(byte); });
-        refused = refused || byte == '\0';
-    }
+    for (char32_t character : text.toUcs4())
+        refused = !admits(character) || refused;
     if (!refused)
         return false;
 
@@ -267,11 +267,50 @@ bool MainWindow::previewKeyPress(QObject *watched, QKeyEvent *event)
     return event->key() != Qt::Key_Space;
 }
 
+bool MainWindow::admits(char32_t character)
+{
+    char byte = characterByte(character);
+    runHandler([this, &byte] { m_form.FormKeyPress(byte); });
+    return byte != '\0';
+}
+
+void MainWindow::filterCommittedText(QInputMethodEvent *event)
+{
+    // Dead keys, the Compose key and input methods type their characters as
+    // committed text instead of key presses; each character passes the
+    // filter as a typed one does, and only the admitted ones are inserted.
+    // The preedit text is the input method's own and goes through as it is.
+    const QString committed = event->commitString();
+    QString admitted;
+    for (char32_t character : committed.toUcs4()) {
+        if (admits(character))
+            admitted += QString::fromUcs4(&character, 1);
+    }
+    if (admitted != committed)
+        event->setCommitString(admitted, event->replacementStart(), event->replacementLength());
+}
+
 void MainWindow::fieldKeyReleased(Field field, QKeyEvent *event)
 {
     // A held key is seen once, at its release.
-    if (event->isAutoRepeat() || !m_controls.edit(field).isEnabled())
+    if (m_autoRepeat.isRepeatRelease(*event) || !m_controls.edit(field).isEnabled())
         return;
-    std::uint16_t key = windowsVirtualKey(*event);
+    runKeyUp(field, windowsVirtualKey(*event));
+}
+
+void MainWindow::runKeyUp(Field field, std::uint16_t key)
+{
     runHandler([this, field, &key] { m_form.keyUp(field, key); });
+}
+
+void MainWindow::fieldEdited(Field field)
+{
+    // Only user edits get here; the program's own writes raise no signal.
+    // A change made while a key is down waits for that key's release. One
+    // made by the mouse or a menu (paste, cut, delete, undo, redo, a middle
+    // click, a drop) runs the handler once, as a released key without a
+    // digit does: just what the release of V does after Ctrl+V.
+    if (m_heldKeys.any() || !m_controls.edit(field).isEnabled())
+        return;
+    runKeyUp(field, noKey);
 }

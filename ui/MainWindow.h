@@ -2,6 +2,8 @@
 
 #include "ErrorReport.h"
 #include "FormControls.h"
+#include "HeldKeys.h"
+#include "AutoRepeat.h"
 #include "TForm1.h"
 
 #include <QButtonGroup>
@@ -12,6 +14,7 @@
 #include <optional>
 #include <string>
 
+class QInputMethodEvent;
 class QKeyEvent;
 class QLocale;
 namespace Ui {
@@ -51,7 +54,11 @@ private:
     void keepTabOnCheckedItem();
     bool moveSelectionByArrow(QObject *watched, const QKeyEvent *event);
     bool previewKeyPress(QObject *watched, QKeyEvent *event);
+    bool admits(char32_t character);
+    void filterCommittedText(QInputMethodEvent *event);
     void fieldKeyReleased(Field field, QKeyEvent *event);
+    void runKeyUp(Field field, std::uint16_t key);
+    void fieldEdited(Field field);
     std::optional<Field> fieldOf(const QObject *watched) const;
 
     std::unique_ptr<Ui::Form1> m_ui;
@@ -59,10 +66,9 @@ private:
     FormControls m_controls;
     TForm1 m_form;
     ErrorReport m_errors;
+    AutoRepeat m_autoRepeat;
+    HeldKeys m_heldKeys;
     bool m_activated = false;
-    // The key press being handed up from a control to its parents, already filtered.
-    const QEvent *m_previewedPress = nullptr;
-    QPointer<QObject> m_previewedBy;
     // A field that the mouse has just focused selects its text at the release.
     QPointer<QObject> m_mouseFocused;
 };

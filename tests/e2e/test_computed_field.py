@@ -44,15 +44,15 @@ class ComputedField(TempolixCase):
 
     def assert_marked(self, computed):
         for name, field in self.fields().items():
-            self.assertEqual(field.description, COMPUTED if name == computed else "",
-                             "description of %r" % name)
-            self.assertEqual(field.enabled, name != computed, "%r enabled" % name)
+            self.assert_eventually(lambda: field.description, COMPUTED if name == computed else "",
+                                   "description of %r" % name)
+            self.assert_eventually(lambda: field.enabled, name != computed, "%r enabled" % name)
 
-    def copy(self):
-        """Ctrl+C, then the clipboard as UTF8_STRING, after checking that the
-        STRING form holds the same bytes."""
+    def copy(self, expected):
+        """Ctrl+C, then waits for ``expected`` in the clipboard as UTF8_STRING
+        and checks that the STRING form holds the same bytes."""
         self.keyboard.control("c", after=self.assert_no_alert)
-        utf8 = self.clipboard.read("UTF8_STRING")
+        utf8 = self.assert_eventually(lambda: self.clipboard.read("UTF8_STRING"), expected)
         self.assertEqual(self.clipboard.read("STRING"), utf8)
         return utf8
 
@@ -90,7 +90,7 @@ class ComputedField(TempolixCase):
             with self.subTest(label):
                 if label != CALC_NET:
                     self.select_mode(label)
-                self.assertFalse(field.enabled)
+                self.assert_eventually(lambda: field.enabled, False)
                 x, y = field.centre()
                 self.keyboard.point(x - 1, y)
                 self.keyboard.point(x, y)
@@ -109,7 +109,7 @@ class ComputedField(TempolixCase):
         inserted = self.events.wait_for(lambda e: e.name == NET and e.type.startswith(TEXT_CHANGED),
                                         what="a text change of the net field")
         self.assertEqual((inserted.type, inserted.text), (TEXT_CHANGED + ":insert", "01:44:29.75"))
-        self.assertEqual(self.net.text, "01:44:29.75")
+        self.assert_eventually(lambda: self.net.text, "01:44:29.75")
 
         # Retyping the departure empties the computed field, and says so.
         self.events.clear()
@@ -117,7 +117,7 @@ class ComputedField(TempolixCase):
         self.type("0")
         removed = self.events.wait_for(lambda e: e.name == NET, what="the net field to be emptied")
         self.assertEqual((removed.type, removed.text), (TEXT_CHANGED + ":delete", "01:44:29.75"))
-        self.assertEqual(self.net.text, "")
+        self.assert_eventually(lambda: self.net.text, "")
 
     def test_the_error_box_is_an_alert_that_takes_the_keyboard(self):
         self.accessibility_only()
@@ -151,33 +151,36 @@ class ComputedField(TempolixCase):
                 self.type(first)
                 self.key("Return")
                 self.type(second)
+                self.assert_eventually(lambda: getattr(self, computed).text, result)
                 texts = self.texts()
-                self.assertEqual(getattr(self, computed).text, result)
                 # Plain ASCII: the minus sign is the hyphen-minus 0x2d.
-                self.assertEqual(self.copy(), result.encode("ascii"))
+                self.assertEqual(self.copy(result.encode("ascii")), result.encode("ascii"))
                 self.assertEqual(self.texts(), texts, "Ctrl+C typed nothing")
 
     def test_ctrl_c_in_the_selector_copies_the_result(self):
         self.type("081530250")
         self.key("Return")
         self.type("100000000")
+        self.assert_eventually(lambda: self.net.text, "01:44:29.75")
         # Shift+Tab twice, from EditArrivee back to the selected choice.
         self.keyboard.tap(23, shift=True)
         self.keyboard.tap(23, shift=True)
-        self.assertEqual(self.window.focused_names(), ["radio button %r" % CALC_NET])
-        self.assertEqual(self.copy(), b"01:44:29.75")
+        self.assert_eventually(self.window.focused_names, ["radio button %r" % CALC_NET])
+        self.assertEqual(self.copy(b"01:44:29.75"), b"01:44:29.75")
         self.assertEqual(self.checked_modes(), [CALC_NET])
 
     def test_ctrl_c_with_a_selection_copies_the_selection(self):
         self.type("081530250")
         self.key("Return")
         self.type("100000000")
+        self.assert_eventually(self.texts, ("08:15:30.250", "10:00:00.000", "01:44:29.75"))
         self.keyboard.click(*self.depart.centre())      # the first click selects the whole text
-        self.assertEqual(self.copy(), b"08:15:30.250")
+        self.assertEqual(self.copy(b"08:15:30.250"), b"08:15:30.250")
         self.assertEqual(self.texts(), ("08:15:30.250", "10:00:00.000", "01:44:29.75"))
 
     def test_ctrl_c_without_a_result_leaves_the_clipboard_alone(self):
         self.type("0815")
+        self.assert_eventually(lambda: self.depart.text, "08:15")
         self.keyboard.control("c", after=self.assert_no_alert)
         self.assertFalse(self.clipboard.owned(), "the program took the clipboard with nothing to put there")
         self.assertEqual(self.depart.text, "08:15")

@@ -10,22 +10,22 @@ class NetTime(TempolixCase):
     def enter_arrival_then_net_focus(self, arrival="100000000"):
         """Mode CalcDepart with the arrival typed; the focus is left in EditNet."""
         self.select_mode(CALC_DEPART)
-        self.assertTrue(self.arrivee.focused, "CalcDepart puts the focus in EditArrivee")
+        self.assert_eventually(lambda: self.arrivee.focused, True, "CalcDepart puts the focus in EditArrivee")
         self.type(arrival)
         self.key("Return")
-        self.assertTrue(self.net.focused, "Enter in EditArrivee moves on to EditNet")
+        self.assert_eventually(lambda: self.net.focused, True, "Enter in EditArrivee moves on to EditNet")
 
     def test_selecting_a_mode_greys_its_field_and_focuses_the_first_input(self):
         cases = [(CALC_DEPART, "depart", "arrivee"), (CALC_ARRIVEE, "arrivee", "depart")]
         for label, computed, first_input in cases:
             with self.subTest(label):
                 self.select_mode(label)
-                self.assertEqual(self.checked_modes(), [label])
+                self.assert_eventually(self.checked_modes, [label])
                 computed, first_input = getattr(self, computed), getattr(self, first_input)
-                self.assertFalse(computed.enabled)
-                self.assertEqual(computed.text, "")
-                self.assertTrue(self.net.enabled)
-                self.assertTrue(first_input.focused)
+                self.assert_eventually(lambda: computed.enabled, False)
+                self.assert_eventually(lambda: computed.text, "")
+                self.assert_eventually(lambda: self.net.enabled, True)
+                self.assert_eventually(lambda: first_input.focused, True)
 
     def test_net_time_gives_the_departure_or_the_arrival(self):
         cases = [
@@ -40,15 +40,16 @@ class NetTime(TempolixCase):
                 self.select_mode(label)
                 self.type(other)
                 self.key("Return")
-                self.assertTrue(self.net.focused)
+                self.assert_eventually(lambda: self.net.focused, True)
                 computed = getattr(self, computed)
                 # Nothing is computed before the second fraction digit.
-                for chars in ("1", ":05", ".", "2"):
+                for chars, shown in (("1", "1"), (":05", "1:05"), (".", "1:05."), ("2", "1:05.2")):
                     self.type(chars)
+                    self.assert_eventually(lambda: self.net.text, shown)
                     self.assertEqual(computed.text, "", "after typing %r" % self.net.text)
                 self.type("5")
-                self.assertEqual(self.net.text, "1:05.25")
-                self.assertEqual(computed.text, expected)
+                self.assert_eventually(lambda: self.net.text, "1:05.25")
+                self.assert_eventually(lambda: computed.text, expected)
 
     def test_short_forms_of_the_net_time(self):
         # Arrival 10:00:00.000; the two fraction digits are hundredths.
@@ -62,17 +63,17 @@ class NetTime(TempolixCase):
                     self.start_program()
                 self.enter_arrival_then_net_focus()
                 self.type(net)
-                self.assertEqual(self.texts(), (departure, "10:00:00.000", net))
+                self.assert_eventually(self.texts, (departure, "10:00:00.000", net))
 
     def test_third_fraction_digit_is_taken_off_and_the_shortened_text_counts(self):
         self.enter_arrival_then_net_focus()
         self.type("1.25")
-        self.assertEqual(self.depart.text, "09:59:58.750")
+        self.assert_eventually(lambda: self.depart.text, "09:59:58.750")
         self.key("Left")
         self.type("7")            # '1.275': the last character goes, '1.27' is read
-        self.assertEqual(self.net.text, "1.27")
-        self.assertEqual(self.depart.text, "09:59:58.730")
-        self.type("9")            # the caret went to the end: '1.279' -> '1.27'
+        self.assert_eventually(lambda: self.net.text, "1.27")
+        self.assert_eventually(lambda: self.depart.text, "09:59:58.730")
+        self.type("9")            # the caret went to the end: '1.279' -> '1.27', nothing changes
         self.assertEqual(self.net.text, "1.27")
         self.assertEqual(self.depart.text, "09:59:58.730")
 
@@ -80,8 +81,8 @@ class NetTime(TempolixCase):
         self.enter_arrival_then_net_focus()
         self.type("5.25")
         self.key("Return")
-        self.assertTrue(self.arrivee.focused)
-        self.assertEqual(self.texts(), ("09:59:54.750", "10:00:00.000", "5.25"))
+        self.assert_eventually(lambda: self.arrivee.focused, True)
+        self.assert_eventually(self.texts, ("09:59:54.750", "10:00:00.000", "5.25"))
 
     def test_a_part_that_does_not_read_shows_the_error_box(self):
         # text typed first, the character whose release fails, the message
@@ -101,7 +102,7 @@ class NetTime(TempolixCase):
                 self.assertEqual(box.buttons, ["OK", "Cancel"])
                 self.keyboard.key("Return")     # OK is the default button
                 self.app.wait_no_alert()
-                self.assertEqual(self.texts(), ("", "10:00:00.000", before + failing))
+                self.assert_eventually(self.texts, ("", "10:00:00.000", before + failing))
 
     def test_after_ok_the_window_goes_on_and_fails_again_at_the_next_release(self):
         self.enter_arrival_then_net_focus()
@@ -111,20 +112,20 @@ class NetTime(TempolixCase):
         self.keyboard.key("Return")
         self.app.wait_no_alert()
         self.assertTrue(self.program.running())
-        self.assertEqual(self.texts(), ("", "10:00:00.000", "1:."))
+        self.assert_eventually(self.texts, ("", "10:00:00.000", "1:."))
         self.assertEqual(self.checked_modes(), [CALC_DEPART])
 
         # The release of Return after OK moved the focus on. Back in the field
         # (the first click selects its text), the release of any key, here End,
         # reads the same text again and fails again.
         self.keyboard.click(*self.net.centre())
-        self.assertTrue(self.net.focused)
+        self.assert_eventually(lambda: self.net.focused, True)
         self.keyboard.key("End")
         box = self.app.wait_alert()
         self.assertTrue(box.message.startswith('""'), box.message)
         self.keyboard.key("Return")
         self.app.wait_no_alert()
-        self.assertEqual(self.texts(), ("", "10:00:00.000", "1:."))
+        self.assertEqual(self.texts(), ("", "10:00:00.000", "1:."))    # unchanged by the second failure
 
     def test_cancel_in_the_error_box_ends_the_program_with_code_0(self):
         for number, answer in enumerate(("click Cancel", "Escape")):

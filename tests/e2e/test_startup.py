@@ -33,7 +33,7 @@ class StartUp(TempolixCase):
                     "text %r" % DEPART, "text %r" % ARRIVEE]
         for step, name in enumerate(expected, 1):
             self.key("Tab")
-            self.assertEqual(self.window.focused_names(), [name], "after Tab number %d" % step)
+            self.assert_eventually(self.window.focused_names, [name], "after Tab number %d" % step)
         self.assertEqual(self.texts(), ("", "", ""))
 
     def test_closing_the_window_ends_the_program_with_code_0(self):

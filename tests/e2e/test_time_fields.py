@@ -29,18 +29,19 @@ class DepartureAndArrival(TempolixCase):
                     self.start_program()
                 for digit, expected in zip("081530250", DEPARTURE_STEPS):
                     type_digits(digit)
-                    self.assertEqual(self.depart.text, expected, "after the digit %s" % digit)
+                    self.assert_eventually(lambda: self.depart.text, expected, "after the digit %s" % digit)
                 self.assertEqual(self.net.text, "", "no arrival yet, so no net time shown")
                 self.assertTrue(self.depart.focused, "the complete entry keeps the focus")
 
                 self.key("Return")
-                self.assertTrue(self.arrivee.focused, "Enter moves on to EditArrivee")
+                self.assert_eventually(lambda: self.arrivee.focused, True, "Enter moves on to EditArrivee")
                 type_digits("100000000")
-                self.assertEqual(self.texts(), ("08:15:30.250", "10:00:00.000", "01:44:29.75"))
+                self.assert_eventually(self.texts, ("08:15:30.250", "10:00:00.000", "01:44:29.75"))
                 self.assertFalse(self.net.enabled)
 
                 self.key("Return")
-                self.assertTrue(self.depart.focused, "Enter in EditArrivee goes back to EditDepart")
+                self.assert_eventually(lambda: self.depart.focused, True,
+                                       "Enter in EditArrivee goes back to EditDepart")
                 self.assertEqual(self.texts(), ("08:15:30.250", "10:00:00.000", "01:44:29.75"))
 
     def test_unshifted_digit_row_writes_the_key_digit_at_the_separators(self):
@@ -55,10 +56,11 @@ class DepartureAndArrival(TempolixCase):
                  ("00", True, "08:15:42.500")]
         for digits, shift, expected in steps:
             kb.digit_row(digits, shift=shift, after=self.assert_no_alert)
-            self.assertEqual(self.depart.text, expected,
-                             "after the digit row key(s) %s %s Shift" % (digits, "with" if shift else "without"))
+            self.assert_eventually(lambda: self.depart.text, expected,
+                                   "after the digit row key(s) %s %s Shift" % (digits, "with" if shift else "without"))
         # The other unshifted digit-row characters are refused, so nothing is typed.
         self.key("Return")
+        self.assert_eventually(lambda: self.arrivee.focused, True)
         kb.digit_row("2367890", shift=False, after=self.assert_no_alert)
         self.assertEqual(self.arrivee.text, "")
 
@@ -82,27 +84,27 @@ class DepartureAndArrival(TempolixCase):
         self.keyboard.set_num_lock(True)
         self.type("08")
         self.keyboard.keypad("1530.250", after=self.assert_no_alert)
-        self.assertEqual(self.depart.text, "08:15:30.250")
+        self.assert_eventually(lambda: self.depart.text, "08:15:30.250")
 
     def test_thirteenth_digit_is_taken_off_and_the_focus_moves_on(self):
         self.type("081530250")
         self.type("9")
+        self.assert_eventually(lambda: self.arrivee.focused, True)
         self.assertEqual(self.depart.text, "08:15:30.250")
-        self.assertTrue(self.arrivee.focused)
         # The arrival field still computes from the departure converted before.
         self.type("100000000")
-        self.assertEqual(self.net.text, "01:44:29.75")
+        self.assert_eventually(lambda: self.net.text, "01:44:29.75")
 
     def test_retyping_the_departure_clears_the_net_time(self):
         self.type("081530250")
         self.key("Return")
         self.type("100000000")
-        self.assertEqual(self.net.text, "01:44:29.75")
+        self.assert_eventually(lambda: self.net.text, "01:44:29.75")
         self.key("Return")    # back to EditDepart, whose text is wholly selected
         self.type("0")
-        self.assertEqual(self.texts(), ("0", "10:00:00.000", ""))
+        self.assert_eventually(self.texts, ("0", "10:00:00.000", ""))
         self.type("90000000")
-        self.assertEqual(self.texts(), ("09:00:00.000", "10:00:00.000", "01:00:00.00"))
+        self.assert_eventually(self.texts, ("09:00:00.000", "10:00:00.000", "01:00:00.00"))
 
     def test_arrival_before_departure_gives_a_negative_net_time(self):
         cases = [("100000000", "095959500", "-00.50"),
@@ -114,19 +116,19 @@ class DepartureAndArrival(TempolixCase):
                 self.type(departure)
                 self.key("Return")
                 self.type(arrival)
-                self.assertEqual(self.net.text, net)
+                self.assert_eventually(lambda: self.net.text, net)
 
     def test_backspace_and_delete_edit_without_rewriting(self):
         self.type_checking(self.depart, [("0815", "08:15")])
         self.key("Left")
         self.key("Left")          # caret between ':' and '1'
         self.key("Delete")
-        self.assertEqual(self.depart.text, "08:5")
+        self.assert_eventually(lambda: self.depart.text, "08:5")
         self.key("BackSpace")     # takes the ':' away; at length 3 Backspace rewrites nothing
-        self.assertEqual(self.depart.text, "085")
+        self.assert_eventually(lambda: self.depart.text, "085")
         self.key("End")
         self.key("BackSpace")
-        self.assertEqual(self.depart.text, "08")
+        self.assert_eventually(lambda: self.depart.text, "08")
 
 
 if __name__ == "__main__":

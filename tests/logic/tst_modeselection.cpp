@@ -144,11 +144,32 @@ void ModeSelectionTest::selectingTheSelectedItemDoesNothing()
     f.controls.focused = Field::EditNet;
     f.controls.log.clear();
 
+    // The window's selector reports no change for the selected item, so the
+    // form's handler does not run (the double does as FormControls does; the
+    // real widgets are checked in tst_selector).
     f.controls.setItemIndex(CalcDepart);
 
     QCOMPARE(f.controls.log, std::vector<std::string>{"item 0"});
     QCOMPARE(f.text(Field::EditDepart), QByteArray("09:00:00.000"));
     QCOMPARE(f.controls.focused, Field::EditNet);
+
+    // What the form itself keeps: its mode and the stored arrival, so the net
+    // time typed next computes the departure from them; the fields stay set
+    // up for the departure.
+    QCOMPARE(f.form.state.ModeCalcul, CalcDepart);
+    QCOMPARE(f.form.state.MsArrivee, 36000000);
+    f.type("5.25");
+    QCOMPARE(f.form.state.MsNet, 5250);
+    QCOMPARE(f.form.state.MsDepart, 35994750);
+    QCOMPARE(f.text(Field::EditDepart), QByteArray("09:59:54.750"));
+    QCOMPARE(f.controls.focused, Field::EditNet);
+
+    // Were the handler run for the selected item, it would set the mode up
+    // afresh: the computed field emptied and the focus back in the first
+    // input. So the no-op must come from the selector, not from the form.
+    f.form.RadioGroup1SelectionChanged();
+    QCOMPARE(f.controls.focused, Field::EditArrivee);
+    QCOMPARE(f.text(Field::EditDepart), QByteArray("09:59:54.750"));
 }
 
 void ModeSelectionTest::activationAfterNetTimeOnlyFocusesTheWindow()

@@ -3,8 +3,12 @@
 #include "ItemSplit.h"
 #include "NetTime.h"
 #include "TimeText.h"
+#include "WrappedArithmetic.h"
 
 #include <QTest>
+
+#include <cstdint>
+#include <map>
 
 // Unless a case says otherwise: computing the departure, with the arrival
 // '10:00:00.000' shown and nothing stored yet.
@@ -129,8 +133,12 @@ void NetFieldKeysTest::netTimes()
     QCOMPARE(f.text(Field::EditDepart), departure);
     QCOMPARE(f.text(Field::EditNet), netShown.isEmpty() ? net : netShown);
     if (departure != "keep") {
-        QCOMPARE(f.form.state.MsArrivee, StrToMs(arrival.toStdString()));
-        QCOMPARE(f.form.state.MsDepart, wrappingSub(f.form.state.MsArrivee, msNet));
+        // The arrivals of the rows that compute, in milliseconds, worked out by hand.
+        const std::map<QByteArray, std::int64_t> arrivalMs{{"10:00:00.000", 36000000}, {"00:00:01.000", 1000}};
+        QVERIFY2(arrivalMs.contains(arrival), "a computing row needs its arrival in milliseconds here");
+        const std::int64_t msArrivee = arrivalMs.at(arrival);
+        QCOMPARE(std::int64_t{f.form.state.MsArrivee}, msArrivee);
+        QCOMPARE(f.form.state.MsDepart, wrappedTo32(msArrivee - msNet));
     }
 }
 

@@ -164,14 +164,22 @@ void TimeFieldKeysTest::rulesOfEachMode_data()
     QTest::addColumn<CalcMode>("mode");
     QTest::addColumn<Field>("own");
     QTest::addColumn<std::optional<Field>>("target");
+    // What a complete "10:00:00.000" computes from the other stored values
+    // (departure 10:00, arrival 11:00, net 1:00), where it computes at all.
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QByteArray>("resultText");
 
     const std::optional<Field> none;
-    QTest::newRow("departure, computing the departure") << CalcDepart << Field::EditDepart << none;
-    QTest::newRow("arrival, computing the departure") << CalcDepart << Field::EditArrivee << std::optional(Field::EditNet);
-    QTest::newRow("departure, computing the arrival") << CalcArrivee << Field::EditDepart << std::optional(Field::EditNet);
-    QTest::newRow("arrival, computing the arrival") << CalcArrivee << Field::EditArrivee << none;
-    QTest::newRow("departure, computing the net time") << CalcNet << Field::EditDepart << std::optional(Field::EditArrivee);
-    QTest::newRow("arrival, computing the net time") << CalcNet << Field::EditArrivee << std::optional(Field::EditDepart);
+    QTest::newRow("departure, computing the departure") << CalcDepart << Field::EditDepart << none << 0 << QByteArray();
+    QTest::newRow("arrival, computing the departure") << CalcDepart << Field::EditArrivee << std::optional(Field::EditNet)
+                                                      << 32400000 << QByteArray("09:00:00.000");
+    QTest::newRow("departure, computing the arrival") << CalcArrivee << Field::EditDepart << std::optional(Field::EditNet)
+                                                      << 39600000 << QByteArray("11:00:00.000");
+    QTest::newRow("arrival, computing the arrival") << CalcArrivee << Field::EditArrivee << none << 0 << QByteArray();
+    QTest::newRow("departure, computing the net time") << CalcNet << Field::EditDepart << std::optional(Field::EditArrivee)
+                                                       << 3600000 << QByteArray("01:00:00.00");
+    QTest::newRow("arrival, computing the net time") << CalcNet << Field::EditArrivee << std::optional(Field::EditDepart)
+                                                     << 0 << QByteArray("00.00");
 }
 
 void TimeFieldKeysTest::rulesOfEachMode()
@@ -179,6 +187,8 @@ void TimeFieldKeysTest::rulesOfEachMode()
     QFETCH(CalcMode, mode);
     QFETCH(Field, own);
     QFETCH(std::optional<Field>, target);
+    QFETCH(int, result);
+    QFETCH(QByteArray, resultText);
 
     FormFixture f;
     f.selectMode(mode);
@@ -211,11 +221,8 @@ void TimeFieldKeysTest::rulesOfEachMode()
     f.type("00000000"); // "10:00:00.000"
     QCOMPARE(f.form.state.valueOf(own), 36000000);
     if (target) {
-        CalculatorState expected = before;
-        expected.valueOf(own) = 36000000;
-        const Milliseconds result = applyRule(expected);
         QCOMPARE(f.form.state.valueOf(computed), result);
-        QCOMPARE(f.text(computed), QByteArray::fromStdString(MsToStr(result, mode)));
+        QCOMPARE(f.text(computed), resultText);
     }
 
     // Length 13: the extra character goes and the focus moves on; nothing is converted.

@@ -174,6 +174,18 @@ private:
             player.paste(text, withKeys);
             return "paste '" + text + (withKeys ? "' with Shift+Insert" : "' from the menu");
         }
+        if (roll < 895) {
+            // A dead key and the key after it, in the one-byte forms that
+            // the filter sees: the French circumflex with e gives 'ê', which
+            // has none ('?'); with a digit or a blank, the circumflex and
+            // that character; now and then an input method commits a digit,
+            // 3/4 or several characters at once.
+            static const std::string commits[] = {"?", "^", "^1", "^ ", "^??", "7", "\xBE", "n"};
+            const std::string &typed = commits[pick(0, std::size(commits) - 1)];
+            const auto key = static_cast<std::uint16_t>(typed == "7" ? vk::Digit0 + 7 : 'E');
+            player.compose(key, typed);
+            return "composed " + std::to_string(typed.size()) + " byte(s) '" + typed + "'";
+        }
         player.pressEditingKey(WindowPlayer::keyShift);
         return "Shift";
     }

@@ -4,6 +4,7 @@
 // offscreen platform has no accessibility bridge to switch on.
 #include "MainWindow.h"
 #include "WidgetTestSupport.h"
+#include "WindowTestCase.h"
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -25,15 +26,28 @@ void pressCopyKey(QWidget *widget, int key = Qt::Key_C, const QString &text = QS
     QApplication::sendEvent(widget, &press);
     QApplication::sendEvent(widget, &release);
 }
+
+// A control that leaves key presses unused, so that Qt hands them on to its
+// parents.
+class LeavesPressesUnused : public QObject
+{
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        event->ignore();
+        return true;
+    }
+};
 } // namespace
 
-class TestComputedField : public QObject
+class TestComputedField : public WindowTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<MainWindow> m_window;
-    ModalBoxGuard m_boxes;
+    void windowReady() override { QGuiApplication::clipboard()->setText(QStringLiteral("earlier")); }
 
     QLineEdit *edit(Field f) { return field(*m_window, fieldNames[static_cast<int>(f)]); }
     QLineEdit *edit(const QString &name) { return m_window->findChild<QLineEdit *>(name); }
@@ -70,19 +84,6 @@ private slots:
         if (clipboard->text() != QStringLiteral("probe"))
             QSKIP("this platform has no clipboard that keeps a text within the process");
     }
-    void init()
-    {
-        m_boxes.reset();
-        m_window = std::make_unique<MainWindow>();
-        QVERIFY(showAndActivate(*m_window));
-        QGuiApplication::clipboard()->setText(QStringLiteral("earlier"));
-    }
-    void cleanup()
-    {
-        m_window.reset();
-        QVERIFY2(m_boxes.failure().isEmpty(), qPrintable(m_boxes.failure()));
-    }
-
     void copyKeyWithoutSelectionCopiesTheResult_data()
     {
         QTest::addColumn<int>("mode");
@@ -173,6 +174,24 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), copied);
         QCOMPARE(depart->text(), QStringLiteral("08:15:30.250"));
         QCOMPARE(depart->selectedText(), copied);
+    }
+
+    // Only the control that the press went to decides: when a field with a
+    // selection leaves the copy key unused, its parents copy nothing either.
+    void copyKeyHandedUpFromAFieldCopiesNothing()
+    {
+        netTimeEntry();
+        QLineEdit *depart = edit(Field::EditDepart);
+        depart->setSelection(3, 2);
+        // The window's filter sees the press in the field first, as always;
+        // the field then leaves it unused.
+        LeavesPressesUnused unused;
+        depart->removeEventFilter(m_window.get());
+        depart->installEventFilter(&unused);
+        depart->installEventFilter(m_window.get());
+        pressCopyKey(depart);
+        depart->removeEventFilter(&unused);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("earlier"));
     }
 
     void copyKeyWithoutResultLeavesTheClipboard()

@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "MessageShortening.h"
 #include "WidgetTestSupport.h"
+#include "WindowTestCase.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -108,27 +109,11 @@ int runChild(const QByteArray &scenario)
 }
 } // namespace
 
-class TestErrorReport : public QObject
+class TestErrorReport : public WindowTestCase
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<MainWindow> m_window;
-    ModalBoxGuard m_boxes;
-
 private slots:
-    void init()
-    {
-        m_boxes.reset();
-        m_window = std::make_unique<MainWindow>();
-        QVERIFY(showAndActivate(*m_window));
-    }
-    void cleanup()
-    {
-        m_window.reset();
-        QVERIFY2(m_boxes.failure().isEmpty(), qPrintable(m_boxes.failure()));
-    }
-
     void text_data()
     {
         QTest::addColumn<QString>("message");

@@ -3,6 +3,7 @@
 #include "FormControls.h"
 #include "MainWindow.h"
 #include "WidgetTestSupport.h"
+#include "WindowTestCase.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -17,14 +18,22 @@ const char *const fieldNames[] = {"EditDepart", "EditArrivee", "EditNet"};
 const char *const itemNames[] = {"ItemDepart", "ItemArrivee", "ItemNet"};
 }
 
-class TestSelector : public QObject
+class TestSelector : public WindowTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<QSignalSpy> m_modeChanges;
-    ModalBoxGuard m_boxes;
+
+    void windowCreated() override
+    {
+        m_modeChanges = std::make_unique<QSignalSpy>(m_window.get(), &MainWindow::modeChanged);
+    }
+    void windowReady() override
+    {
+        QCOMPARE(m_modeChanges->count(), 1); // the first activation selects "du Temps Net"
+        m_modeChanges->clear();
+    }
 
     QLineEdit *edit(Field f) { return field(*m_window, fieldNames[static_cast<int>(f)]); }
     QRadioButton *item(int index) { return m_window->findChild<QRadioButton *>(itemNames[index]); }
@@ -53,22 +62,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_boxes.reset();
-        m_window = std::make_unique<MainWindow>();
-        m_modeChanges = std::make_unique<QSignalSpy>(m_window.get(), &MainWindow::modeChanged);
-        QVERIFY(showAndActivate(*m_window));
-        QCOMPARE(m_modeChanges->count(), 1); // the first activation selects "du Temps Net"
-        m_modeChanges->clear();
-    }
-    void cleanup()
-    {
-        m_modeChanges.reset();
-        m_window.reset();
-        QVERIFY2(m_boxes.failure().isEmpty(), qPrintable(m_boxes.failure()));
-    }
-
     void writeOfItemIndex_data()
     {
         QTest::addColumn<int>("index");

@@ -2,8 +2,10 @@
 // key releases running the field handlers, editing shortcuts.
 #include "MainWindow.h"
 #include "WidgetTestSupport.h"
+#include "WindowTestCase.h"
 
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -21,13 +23,12 @@ void typeKey(QWidget *widget, int key, const QString &text, Qt::KeyboardModifier
 }
 } // namespace
 
-class TestTyping : public QObject
+class TestTyping : public WindowTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<MainWindow> m_window;
-    ModalBoxGuard m_boxes;
+    void windowReady() override { QGuiApplication::clipboard()->clear(); }
 
     QLineEdit *edit(const QString &name) { return m_window->findChild<QLineEdit *>(name); }
 
@@ -50,19 +51,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_boxes.reset();
-        m_window = std::make_unique<MainWindow>();
-        QVERIFY(showAndActivate(*m_window));
-        QGuiApplication::clipboard()->clear();
-    }
-    void cleanup()
-    {
-        m_window.reset();
-        QVERIFY2(m_boxes.failure().isEmpty(), qPrintable(m_boxes.failure()));
-    }
-
     void entries_data()
     {
         QTest::addColumn<int>("mode");
@@ -184,6 +172,59 @@ private slots:
         QCOMPARE(m_window->state().MsArrivee, 29730250);
     }
 
+    // Dead keys, the Compose key and input methods commit their characters
+    // as text, with no key press that carries them.
+    void composedCharactersPassTheFilter_data()
+    {
+        QTest::addColumn<QString>("committed");
+        QTest::addColumn<QString>("inserted");
+        QTest::newRow("dead circumflex and e") << QStringLiteral("\u00EA") << QString();
+        QTest::newRow("circumflex and diaereses") << QStringLiteral("^\u00E2\u00EB") << QString();
+        QTest::newRow("a digit") << QStringLiteral("5") << QStringLiteral("5");
+        QTest::newRow("refused ones taken out of the middle") << QStringLiteral("1\u00EA:\u20AC2")
+                                                             << QStringLiteral("1:2");
+        QTest::newRow("three quarters") << QStringLiteral("\u00BE") << QStringLiteral("\u00BE");
+        QTest::newRow("capital N") << QStringLiteral("N") << QString();
+        QTest::newRow("outside the basic plane") << QStringLiteral("\U0001F600") << QString();
+    }
+    void composedCharactersPassTheFilter()
+    {
+        QFETCH(QString, committed);
+        QFETCH(QString, inserted);
+        QLineEdit *depart = edit("EditDepart");
+        depart->setText(QStringLiteral("0"));
+        depart->setFocus();
+        depart->end(false);
+        // The input method shows its pending character, then commits.
+        QInputMethodEvent preedit(QStringLiteral("^"), {});
+        QApplication::sendEvent(depart, &preedit);
+        QInputMethodEvent commit;
+        commit.setCommitString(committed);
+        QApplication::sendEvent(depart, &commit);
+        QCOMPARE(depart->text(), QStringLiteral("0") + inserted);
+        // Nothing of the pending character stays behind: the next key goes
+        // in at the end (with a separator before it at the third byte).
+        typeKey(depart, Qt::Key_3, QStringLiteral("3"));
+        const QString text = depart->text();
+        QVERIFY2(text.startsWith(QStringLiteral("0") + inserted) && text.endsWith(u'3') && !text.contains(u'^'),
+                 qPrintable(text));
+    }
+
+    void releaseAfterComposedDigitRunsTheHandler()
+    {
+        QLineEdit *arrivee = edit("EditArrivee");
+        arrivee->setText(QStringLiteral("08:15:30.25"));
+        arrivee->setFocus();
+        arrivee->end(false);
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("0"));
+        QApplication::sendEvent(arrivee, &commit);
+        QCOMPARE(m_window->state().MsArrivee, 0);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_0, {}, QStringLiteral("0"));
+        QApplication::sendEvent(arrivee, &release);
+        QCOMPARE(m_window->state().MsArrivee, 29730250);
+    }
+
     void deletingKeys_data()
     {
         QTest::addColumn<int>("key");
@@ -243,6 +284,18 @@ private slots:
         arrivee->setFocus();
         typeKey(arrivee, key, text, modifiers);
         QCOMPARE(arrivee->text(), QStringLiteral("ab; -+08:15:30.250 and a long tail"));
+    }
+
+    // Qt's line edits keep 32,767 characters unless told otherwise; a pasted
+    // column from a spreadsheet is longer and must arrive whole.
+    void aLongPasteArrivesWhole()
+    {
+        const QString column = QStringLiteral("1734260000.00\n").repeated(3000);
+        QGuiApplication::clipboard()->setText(column);
+        QLineEdit *arrivee = edit("EditArrivee");
+        arrivee->setFocus();
+        typeKey(arrivee, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+        QCOMPARE(arrivee->text().size(), 14 * 3000);
     }
 
     void copyCutUndoStillWork()

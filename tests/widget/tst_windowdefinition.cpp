@@ -3,6 +3,7 @@
 #include "NumberPattern.h"
 #include "WidgetTestSupport.h"
 #include "WindowPlacement.h"
+#include "WindowTestCase.h"
 
 #include <QGroupBox>
 #include <QIcon>
@@ -13,29 +14,18 @@
 
 #include <memory>
 
-class TestWindowDefinition : public QObject
+class TestWindowDefinition : public WindowTestCase
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<MainWindow> m_window;
-    ModalBoxGuard m_boxes;
+public:
+    TestWindowDefinition() : WindowTestCase(Start::Hidden) {}
 
+private:
     template <typename T>
     T *control(const char *name) { return m_window->findChild<T *>(QString::fromLatin1(name)); }
 
 private slots:
-    void init()
-    {
-        m_boxes.reset();
-        m_window = std::make_unique<MainWindow>();
-    }
-    void cleanup()
-    {
-        m_window.reset();
-        QVERIFY2(m_boxes.failure().isEmpty(), qPrintable(m_boxes.failure()));
-    }
-
     void captionAndClientSize()
     {
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Tempolix au millième"));
@@ -160,7 +150,7 @@ private slots:
             QVERIFY(edit->text().isEmpty());
             QVERIFY(edit->isEnabled());
             QVERIFY(!edit->font().bold());
-            QCOMPARE(edit->maxLength(), 32767); // Qt's largest: no limit of our own
+            QCOMPARE(edit->maxLength(), 2147483647); // no limit of our own
         }
     }
 
@@ -258,12 +248,14 @@ private slots:
         QTest::newRow("C") << QLocale::c() << QByteArray(",");
         QTest::newRow("German: dot") << QLocale(QLocale::German, QLocale::Germany) << QByteArray(".");
         QTest::newRow("English: comma") << QLocale(QLocale::English, QLocale::UnitedStates) << QByteArray(",");
-        QTest::newRow("Swiss German: apostrophe, as UTF-8")
-            << QLocale(QLocale::German, QLocale::Switzerland)
-            << QLocale(QLocale::German, QLocale::Switzerland).groupSeparator().left(1).toUtf8();
-        QTest::newRow("French: a space, several UTF-8 bytes")
-            << QLocale(QLocale::French, QLocale::France)
-            << QLocale(QLocale::French, QLocale::France).groupSeparator().left(1).toUtf8();
+        // Qt 6.4's locale data: U+2019 RIGHT SINGLE QUOTATION MARK, U+202F
+        // NARROW NO-BREAK SPACE and U+00A0 NO-BREAK SPACE, as UTF-8 bytes.
+        QTest::newRow("Swiss German: apostrophe U+2019, as UTF-8")
+            << QLocale(QLocale::German, QLocale::Switzerland) << QByteArray("\xE2\x80\x99");
+        QTest::newRow("French: narrow no-break space U+202F, three UTF-8 bytes")
+            << QLocale(QLocale::French, QLocale::France) << QByteArray("\xE2\x80\xAF");
+        QTest::newRow("Russian: no-break space U+00A0, two UTF-8 bytes")
+            << QLocale(QLocale::Russian, QLocale::Russia) << QByteArray("\xC2\xA0");
     }
     void thousandsSeparatorFromLocale()
     {

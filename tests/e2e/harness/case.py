@@ -2,6 +2,12 @@
 per test, and the window's controls at hand. The AT-SPI client attaches to
 one accessibility bus per process, so a script holds one test class.
 
+A key that should change what the window shows is checked with
+``assert_eventually``, which polls for the expected value until a deadline:
+the program may still be working through the key when the harness has
+settled. A check that a key changed nothing is made at once, after the ping
+barrier that every key passes (``Keyboard.settle``).
+
 Scripts take ``--program PATH`` (or TEMPOLIX_PROGRAM) and ``--layout us|fr``
 (or TEMPOLIX_LAYOUT, default us); the rest of the command line goes to unittest.
 """
@@ -10,6 +16,7 @@ import argparse
 import os
 import signal
 import sys
+import time
 import unittest
 
 from .session import Desktop, Program, wait_until
@@ -108,6 +115,24 @@ class TempolixCase(unittest.TestCase):
     def texts(self):
         return self.depart.text, self.arrivee.text, self.net.text
 
+    def assert_eventually(self, read, expected, msg=None, timeout=10.0):
+        """Polls ``read()`` until it returns ``expected`` and returns that value;
+        after ``timeout`` seconds fails with the last value read, as
+        QTRY_COMPARE does (or with the error box, if one is up by then)."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = read()
+            if value == expected:
+                return value
+            if time.monotonic() > deadline:
+                break
+            time.sleep(0.01)
+        self.assert_no_alert()
+        self.assertEqual(value, expected, msg)
+        return value
+
+    assertEventually = assert_eventually    # in unittest's spelling
+
     def assert_no_alert(self):
         alerts = self.app.alerts()
         if alerts:
@@ -124,10 +149,10 @@ class TempolixCase(unittest.TestCase):
 
     def type_checking(self, field, steps):
         """Types ``steps``, pairs of (characters, expected text of ``field``),
-        checking the field after each step."""
+        waiting for the field's text after each step."""
         for chars, expected in steps:
             self.type(chars)
-            self.assertEqual(field.text, expected, "after typing %r" % chars)
+            self.assert_eventually(lambda: field.text, expected, "after typing %r" % chars)
 
     def select_mode(self, label):
         """Clicks a choice of the mode selector, as a user does."""

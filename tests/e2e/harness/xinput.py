@@ -1,11 +1,11 @@
 """Keyboard and pointer input through XTEST, one event at a time.
 
-Qt marks a key release followed within a few milliseconds by a press of the
-same key as auto-repeat, and the program ignores auto-repeat releases. So
-after every event we make sure the program has handled it before sending the
-next: a _NET_WM_PING sent to its window is answered from the program's event
-loop after the events queued before it, and a second ping answers after the
-key events that the first batch queued inside Qt have been delivered.
+Each check looks at what one key did, so after every event we make sure the
+program has handled it before sending the next (burst() is the exception: it
+types as a keyboard wedge does, with no wait at all): a _NET_WM_PING sent to
+its window is answered from the program's event loop after the events queued
+before it, and a second ping answers after the key events that the first
+batch queued inside Qt have been delivered.
 """
 
 import time
@@ -35,6 +35,13 @@ class Keyboard:
         if not self.conn.has_extension("XTEST"):
             raise RuntimeError("the X server has no XTEST extension")
         self.root = self.conn.screen().root
+        # The server repeats a key held past its repeat delay (660 ms on
+        # Xvfb); under load the wait between a press and its release can be
+        # that long, and a digit typed once then arrived three times. So
+        # repetition goes off on this private server; a test that holds a key
+        # on purpose switches it on for itself (set_auto_repeat).
+        self.conn.change_keyboard_control(auto_repeat_mode=X.AutoRepeatModeOff)
+        self.conn.sync()
         # Qt answers a ping by sending it to the root window for StructureNotify.
         self.root.change_attributes(event_mask=X.StructureNotifyMask)
         self.target = None
@@ -78,13 +85,18 @@ class Keyboard:
     # --- synchronising with the program ------------------------------------------
 
     def settle(self, timeout=10.0, observed=False):
-        """Returns once the program has handled every event sent so far.
+        """Returns once the program has most likely handled every event sent
+        so far: a barrier between keys, and the wait before a check that a key
+        changed nothing.
 
         Qt answers a ping as soon as it reads it, but hands key events to the
         widgets a little later, from its queue of window-system events; under
         load a ping can come back before the key reached its field. With
         ``observed``, settle also waits until what ``observe`` reads of the
-        window stays the same across a further ping."""
+        window stays the same across a further ping. Two equal readings also
+        come from a key that has not arrived yet, so this proves nothing about
+        a change: a check that expects one polls for its value
+        (``TempolixCase.assert_eventually``)."""
         self.conn.sync()
         if self._errors:
             errors, self._errors = self._errors, []
@@ -194,6 +206,33 @@ class Keyboard:
         for char in text:
             self.tap(KEYPAD[char], after=after)
 
+    def burst(self, text, keypad=False):
+        """Types ``text`` with no wait at all between the keys, as a keyboard
+        wedge (a timing device, a barcode reader) does: a release and the next
+        press of the same key get the same server timestamp. With ``keypad``,
+        the digits and '.' of the keypad. Waits for the program afterwards."""
+        for char in text:
+            keycode, shift = (KEYPAD[char], False) if keypad else self.keycode_for(char)
+            if shift:
+                xtest.fake_input(self.conn, X.KeyPress, SHIFT)
+            xtest.fake_input(self.conn, X.KeyPress, keycode)
+            xtest.fake_input(self.conn, X.KeyRelease, keycode)
+            if shift:
+                xtest.fake_input(self.conn, X.KeyRelease, SHIFT)
+        self.settle(observed=True)
+
+    def set_auto_repeat(self, on):
+        """Switches the server's repetition of held keys on or off."""
+        self.conn.change_keyboard_control(auto_repeat_mode=X.AutoRepeatModeOn if on else X.AutoRepeatModeOff)
+        self.conn.sync()
+
+    def press(self, keycode):
+        """Presses a key and leaves it down (see release)."""
+        self._fake(X.KeyPress, keycode)
+
+    def release(self, keycode):
+        self._fake(X.KeyRelease, keycode)
+
     def num_lock_on(self):
         return bool(self.root.query_pointer().mask & X.Mod2Mask)
 
@@ -214,6 +253,12 @@ class Keyboard:
         self.point(x, y)
         self._fake(X.ButtonPress, 1)
         self._fake(X.ButtonRelease, 1)
+
+    def button_click(self, x, y, button):
+        """A click of a mouse button (1 left, 2 middle, 3 right) there."""
+        self.point(x, y)
+        self._fake(X.ButtonPress, button)
+        self._fake(X.ButtonRelease, button)
 
     def request_close(self, window):
         """Asks the window to close as a window manager's close button does."""

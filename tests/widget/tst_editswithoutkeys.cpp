@@ -1,0 +1,235 @@
+// A field's text changed without a key (its context menu, a drop) runs the
+// field's handler once, as the release of a key without a digit does; a
+// change by a key waits for that key's release, and the program's own writes
+// run nothing.
+#include "MainWindow.h"
+#include "WidgetTestSupport.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+class TestEditsWithoutKeys : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainWindow> m_window;
+    ModalBoxGuard m_boxes;
+
+    QLineEdit *net() { return field(*m_window, "EditNet"); }
+    QLineEdit *arrivee() { return field(*m_window, "EditArrivee"); }
+
+    // Mode "l'Heure d'Arrivée", departure 08:15:30.250, the net field
+    // focused and empty.
+    void departureEntered()
+    {
+        QTest::mouseClick(m_window->findChild<QRadioButton *>("ItemArrivee"), Qt::LeftButton);
+        QCOMPARE(m_window->state().ModeCalcul, CalcArrivee);
+        QLineEdit *depart = field(*m_window, "EditDepart");
+        QTest::keyClicks(depart, "081530250");
+        QTest::keyClick(depart, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), net());
+    }
+
+    // The net time typed in full, then the keys that select its text and
+    // take it away: the arrival still shows the typed time's result.
+    void netTypedThenErased(const char *typed, const QString &arrival)
+    {
+        QTest::keyClicks(net(), typed);
+        QCOMPARE(arrivee()->text(), arrival);
+        net()->selectAll();
+        QTest::keyClick(net(), Qt::Key_Backspace);
+        QCOMPARE(net()->text(), QString());
+        QCOMPARE(arrivee()->text(), arrival);
+    }
+
+    // Opens the field's own context menu and clicks the action of that text.
+    void pickFromContextMenu(QLineEdit *edit, const QString &actionName)
+    {
+        const QPoint at(5, 5);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
+        QApplication::sendEvent(edit, &event);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAction *action = nullptr;
+        for (QAction *candidate : menu->actions()) {
+            if (candidate->text().section(u'\t', 0, 0).remove(u'&') == actionName)
+                action = candidate;
+        }
+        if (!action || !action->isEnabled()) {
+            menu->close();
+            QFAIL(qPrintable(actionName + QStringLiteral(" is not in the menu or not enabled")));
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        QVERIFY(!menu->isVisible());
+    }
+
+    void drop(QLineEdit *edit, const QString &text)
+    {
+        QMimeData data;
+        data.setText(text);
+        const QPointF at(edit->width() - 2, edit->height() / 2);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(edit, &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(edit, &move);
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(edit, &dropped);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("probe"));
+        if (clipboard->text() != QStringLiteral("probe"))
+            QSKIP("this platform has no clipboard that keeps a text within the process");
+    }
+    void init()
+    {
+        m_boxes.reset();
+        m_window = std::make_unique<MainWindow>();
+        QVERIFY(showAndActivate(*m_window));
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        QVERIFY2(m_boxes.failure().isEmpty(), qPrintable(m_boxes.failure()));
+    }
+
+    void pasteFromTheMenuComputes()
+    {
+        departureEntered();
+        netTypedThenErased("1.25", QStringLiteral("08:15:31.500"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("2.50"));
+        pickFromContextMenu(net(), QStringLiteral("Paste"));
+        QCOMPARE(net()->text(), QStringLiteral("2.50"));
+        QCOMPARE(arrivee()->text(), QStringLiteral("08:15:32.750"));
+        QCOMPARE(m_window->state().MsNet, 2500);
+    }
+
+    void dropComputes()
+    {
+        departureEntered();
+        netTypedThenErased("1.25", QStringLiteral("08:15:31.500"));
+        drop(net(), QStringLiteral("2.50"));
+        QCOMPARE(net()->text(), QStringLiteral("2.50"));
+        QCOMPARE(arrivee()->text(), QStringLiteral("08:15:32.750"));
+    }
+
+    void cutAndDeleteFromTheMenuCompute_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("Cut") << QStringLiteral("Cut");
+        QTest::newRow("Delete") << QStringLiteral("Delete");
+    }
+    void cutAndDeleteFromTheMenuCompute()
+    {
+        QFETCH(QString, action);
+        departureEntered();
+        QTest::keyClicks(net(), "2.50");
+        QCOMPARE(arrivee()->text(), QStringLiteral("08:15:32.750"));
+        net()->setSelection(0, 1);
+        pickFromContextMenu(net(), action);
+        QCOMPARE(net()->text(), QStringLiteral(".50"));
+        QCOMPARE(arrivee()->text(), QStringLiteral("08:15:30.750"));
+    }
+
+    void undoAndRedoFromTheMenuCompute()
+    {
+        departureEntered();
+        QTest::keyClicks(net(), "2.50");
+        net()->setSelection(0, 1);
+        QTest::keyClick(net(), Qt::Key_Delete);
+        QCOMPARE(net()->text(), QStringLiteral(".50"));
+        QCOMPARE(arrivee()->text(), QStringLiteral("08:15:30.750"));
+        pickFromContextMenu(net(), QStringLiteral("Undo"));
+        QCOMPARE(net()->text(), QStringLiteral("2.50"));
+        QCOMPARE(arrivee()->text(), QStringLiteral("08:15:32.750"));
+        pickFromContextMenu(net(), QStringLiteral("Redo"));
+        QCOMPARE(net()->text(), QStringLiteral(".50"));
+        QCOMPARE(arrivee()->text(), QStringLiteral("08:15:30.750"));
+    }
+
+    // Departure and arrival run their own handler, length rules included:
+    // a pasted twelfth byte completes the entry.
+    void pasteCompletesATimeField()
+    {
+        QLineEdit *depart = field(*m_window, "EditDepart");
+        QTest::keyClicks(arrivee(), "100000000");
+        QTest::keyClicks(depart, "08153025");
+        QCOMPARE(depart->text(), QStringLiteral("08:15:30.25"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("0"));
+        depart->end(false);
+        pickFromContextMenu(depart, QStringLiteral("Paste"));
+        QCOMPARE(m_window->state().MsDepart, 29730250);
+        QCOMPARE(net()->text(), QStringLiteral("01:44:29.75"));
+    }
+
+    // One run per change: an unreadable net time pasted from the menu gives
+    // exactly one error box.
+    void oneRunPerPaste()
+    {
+        departureEntered();
+        int boxes = 0;
+        m_boxes.expectEach([&boxes](QWidget *widget) {
+            ++boxes;
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            QVERIFY(box);
+            box->button(QMessageBox::Ok)->click();
+        });
+        QGuiApplication::clipboard()->setText(QStringLiteral("1:.5"));
+        pickFromContextMenu(net(), QStringLiteral("Paste"));
+        QCOMPARE(net()->text(), QStringLiteral("1:.5"));
+        QTRY_COMPARE(boxes, 1);
+        QTest::qWait(50);
+        QCOMPARE(boxes, 1);
+    }
+
+    // A change while a key is down is that key's: its release runs the
+    // handler, the change itself does not.
+    void changeWhileAKeyIsDownWaitsForItsRelease()
+    {
+        departureEntered();
+        QGuiApplication::clipboard()->setText(QStringLiteral("2.50"));
+        QTest::keyPress(net(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(net()->text(), QStringLiteral("2.50"));
+        QCOMPARE(m_window->state().MsNet, 0);
+        QTest::keyRelease(net(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(m_window->state().MsNet, 2500);
+        QCOMPARE(arrivee()->text(), QStringLiteral("08:15:32.750"));
+    }
+
+    // A key whose release went to another window (the menu key opens the
+    // context menu, which takes its release) holds back nothing once the
+    // mouse is used.
+    void keyReleasedElsewhereIsForgottenAtAClick()
+    {
+        departureEntered();
+        QTest::keyPress(net(), Qt::Key_Menu);
+        QTest::mouseClick(net(), Qt::RightButton);
+        QGuiApplication::clipboard()->setText(QStringLiteral("2.50"));
+        pickFromContextMenu(net(), QStringLiteral("Paste"));
+        QCOMPARE(arrivee()->text(), QStringLiteral("08:15:32.750"));
+    }
+
+    void programWritesRunNothing()
+    {
+        departureEntered();
+        net()->setText(QStringLiteral("2.50"));
+        QCOMPARE(m_window->state().MsNet, 0);
+        QCOMPARE(arrivee()->text(), QString());
+    }
+};
+
+QTEST_MAIN(TestEditsWithoutKeys)
+#include "tst_editswithoutkeys.moc"
