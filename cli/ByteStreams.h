@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Where the list comes from and where it goes, in large blocks. The program
+// uses file descriptors; the tests and the fuzz target use strings.
+class ByteSource
+{
+public:
+    virtual ~ByteSource() = default;
+    // Up to `capacity` bytes into `buffer`; 0 at the end of the input.
+    // Throws std::system_error when reading fails.
+    virtual std::size_t read(char *buffer, std::size_t capacity) = 0;
+};
+
+class ByteSink
+{
+public:
+    virtual ~ByteSink() = default;
+    // Writes all of `data`; false when the reader has gone (a closed pipe).
+    // Throws std::system_error for any other failure.
+    virtual bool write(std::string_view data) = 0;
+};
+
+class FdSource : public ByteSource
+{
+public:
+    explicit FdSource(int fd) : m_fd(fd) {}
+    std::size_t read(char *buffer, std::size_t capacity) override;
+
+private:
+    int m_fd;
+};
+
+class FdSink : public ByteSink
+{
+public:
+    explicit FdSink(int fd) : m_fd(fd) {}
+    bool write(std::string_view data) override;
+
+private:
+    int m_fd;
+};
+
+// Hands out a string in pieces of at most `chunk` bytes, so that tests reach
+// the reader's refills with small inputs.
+class StringSource : public ByteSource
+{
+public:
+    explicit StringSource(std::string_view data, std::size_t chunk = std::string_view::npos)
+        : m_data(data), m_chunk(chunk)
+    {
+    }
+    std::size_t read(char *buffer, std::size_t capacity) override;
+
+private:
+    std::string_view m_data;
+    std::size_t m_chunk;
+};
+
+class StringSink : public ByteSink
+{
+public:
+    bool write(std::string_view data) override
+    {
+        text.append(data);
+        return true;
+    }
+    std::string text;
+};

@@ -1,0 +1,58 @@
+#include "CommandLine.h"
+
+#ifndef TEMPOLIX_VERSION
+#define TEMPOLIX_VERSION "0"
+#endif
+
+const char *helpText()
+{
+    return R"(Usage : tempolix                        ouvre la fenêtre
+        tempolix COMMANDE VALEUR VALEUR   un calcul
+        tempolix COMMANDE --csv FICHIER   une liste entière (CSV)
+
+Calcule à la milliseconde le temps net, l'arrivée ou le départ, comme la
+fenêtre, sans l'ouvrir.
+
+Commandes :
+  net DEPART ARRIVEE      le temps net (aussi : tempolix net --csv)
+  arrivee DEPART NET      l'arrivée (aussi : arrivée, arrival)
+  depart ARRIVEE NET      le départ (aussi : départ, departure)
+
+Valeurs :
+  départ, arrivée         hh:mm:ss.mmm ou les neuf chiffres tapés dans la
+                          fenêtre (081530250)
+  temps net               5.25, 1:05.25, 1:02:03.45, .50, 100:00.00
+  Un temps négatif s'écrit après -- : tempolix arrivee -- 08:00:00.000 -5.25
+
+Options :
+  --ms                    le temps net à la milliseconde, non au centième
+  --csv FICHIER           lit une liste CSV (- : l'entrée standard) et l'écrit
+                          sur la sortie standard avec la colonne calculée
+  --depart COLONNE        la colonne du départ : nom ou numéro (à partir de 1)
+  --arrivee COLONNE       la colonne de l'arrivée
+  --net COLONNE           la colonne du temps net
+  --no-header             la liste n'a pas de ligne d'en-tête
+  --delimiter C           le séparateur : ',', ';' ou tab (deviné sinon)
+  --strict                s'arrête à la première ligne qui ne se lit pas
+  -h, --help              cette aide
+  --version               la version
+
+Exemples :
+  tempolix net 08:15:30.250 09:02:11.500          affiche 46:41.25
+  tempolix arrivee 081530250 1:05.25              affiche 08:16:35.500
+  tempolix depart 09:02:11.500 46:41.25           affiche 08:15:30.250
+  tempolix net --csv course.csv > resultats.csv
+
+Les colonnes se trouvent par leur nom d'en-tête : depart, départ, departure,
+start ; arrivee, arrivée, arrival, finish ; net, temps net, time. Une ligne
+qui ne se lit pas reçoit une cellule vide et un message sur la sortie d'erreur.
+
+Code de sortie : 0 tout est calculé, 1 une valeur ou une ligne ne se lit pas,
+2 erreur d'utilisation.
+)";
+}
+
+const char *versionText()
+{
+    return "tempolix " TEMPOLIX_VERSION "\n";
+}
