@@ -1,5 +1,8 @@
 #include "WidgetTestSupport.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "MainWindow.h"
 
 #include <QApplication>
@@ -66,4 +69,11 @@ bool showAndActivate(MainWindow &window)
 QLineEdit *field(MainWindow &window, const char *name)
 {
     return window.findChild<QLineEdit *>(QString::fromLatin1(name));
+}
+
+bool clipboardKeepsText()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("probe"));
+    return clipboard->text() == QStringLiteral("probe");
 }

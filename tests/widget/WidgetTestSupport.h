@@ -44,3 +44,7 @@ private:
 bool showAndActivate(MainWindow &window);
 
 QLineEdit *field(MainWindow &window, const char *name);
+
+// Whether this platform's clipboard keeps a text set within the process; the
+// tests that read it back skip where it does not.
+bool clipboardKeepsText();

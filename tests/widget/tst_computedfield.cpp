@@ -79,9 +79,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QClipboard *clipboard = QGuiApplication::clipboard();
-        clipboard->setText(QStringLiteral("probe"));
-        if (clipboard->text() != QStringLiteral("probe"))
+        if (!clipboardKeepsText())
             QSKIP("this platform has no clipboard that keeps a text within the process");
     }
     void copyKeyWithoutSelectionCopiesTheResult_data()

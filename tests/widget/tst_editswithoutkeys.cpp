@@ -2,8 +2,7 @@
 // field's handler once, as the release of a key without a digit does; a
 // change by a key waits for that key's release, and the program's own writes
 // run nothing.
-#include "MainWindow.h"
-#include "WidgetTestSupport.h"
+#include "WindowTestCase.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -17,14 +16,11 @@
 
 #include <memory>
 
-class TestEditsWithoutKeys : public QObject
+class TestEditsWithoutKeys : public WindowTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<MainWindow> m_window;
-    ModalBoxGuard m_boxes;
-
     QLineEdit *net() { return field(*m_window, "EditNet"); }
     QLineEdit *arrivee() { return field(*m_window, "EditArrivee"); }
 
@@ -89,23 +85,9 @@ private:
 private slots:
     void initTestCase()
     {
-        QClipboard *clipboard = QGuiApplication::clipboard();
-        clipboard->setText(QStringLiteral("probe"));
-        if (clipboard->text() != QStringLiteral("probe"))
+        if (!clipboardKeepsText())
             QSKIP("this platform has no clipboard that keeps a text within the process");
     }
-    void init()
-    {
-        m_boxes.reset();
-        m_window = std::make_unique<MainWindow>();
-        QVERIFY(showAndActivate(*m_window));
-    }
-    void cleanup()
-    {
-        m_window.reset();
-        QVERIFY2(m_boxes.failure().isEmpty(), qPrintable(m_boxes.failure()));
-    }
-
     void pasteFromTheMenuComputes()
     {
         departureEntered();
