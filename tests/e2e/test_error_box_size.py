@@ -3,6 +3,7 @@
 the screen, shows both ends of the paste on one line, and OK works by mouse."""
 
 from harness.case import BOX_TAIL, CALC_ARRIVEE, TempolixCase, main
+from harness.selection import SelectionOwner
 from harness.session import wait_until
 
 LINE = "1734260000.00"
@@ -24,12 +25,11 @@ class ErrorBoxSize(TempolixCase):
     layouts = ("us",)   # the paste types no characters
 
     def paste_column(self, lines):
-        from harness.clipboard_owner import ClipboardOwner
         self.select_mode(CALC_ARRIVEE)
         self.type("081530250")
         self.key("Return")
         self.assertTrue(self.net.focused)
-        owner = ClipboardOwner(self.desktop.display, (LINE + "\n") * lines)
+        owner = SelectionOwner(self.desktop.display, "CLIPBOARD", (LINE + "\n") * lines)
         self.addCleanup(owner.close)
         self.keyboard.control("v")     # the release of V runs the net field's handler
         return self.app.wait_alert(timeout=30)
