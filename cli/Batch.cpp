@@ -88,11 +88,11 @@ std::string printable(std::string_view value)
     return text;
 }
 
-std::optional<std::size_t> columnNumber(const std::string &spec)
+std::optional<std::size_t> columnNumber(const std::string &column)
 {
-    if (spec.empty() || spec.size() > 7 || !std::all_of(spec.begin(), spec.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (column.empty() || column.size() > 7 || !std::all_of(column.begin(), column.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
-    const std::size_t number = std::stoul(spec);
+    const std::size_t number = std::stoul(column);
     if (number == 0)
         return std::nullopt;
     return number - 1;
@@ -119,24 +119,24 @@ std::string planColumns(const BatchOptions &options, const std::vector<std::stri
         }
         return std::nullopt;
     };
-    const auto bySpec = [&](Field field, std::string &error) -> std::optional<std::size_t> {
-        const std::string &spec = options.columns[static_cast<std::size_t>(field)];
-        if (const auto number = columnNumber(spec)) {
+    const auto byOption = [&](Field field, std::string &error) -> std::optional<std::size_t> {
+        const std::string &column = options.columns[static_cast<std::size_t>(field)];
+        if (const auto number = columnNumber(column)) {
             if (names && *number >= names->size())
-                error = std::string("column ") + roleName(field) + ": the header has no column " + spec;
+                error = std::string("column ") + roleName(field) + ": the header has no column " + column;
             return number;
         }
         if (!names) {
-            error = std::string("column ") + roleName(field) + ": \"" + spec
+            error = std::string("column ") + roleName(field) + ": \"" + column
                 + "\" is not a column number (a list without a header has no names)";
             return std::nullopt;
         }
-        const std::string folded = foldedName(spec);
+        const std::string folded = foldedName(column);
         for (std::size_t i = 0; i < names->size(); ++i) {
             if ((*names)[i] == folded)
                 return i;
         }
-        error = std::string("column ") + roleName(field) + ": the header has no column \"" + spec + '"';
+        error = std::string("column ") + roleName(field) + ": the header has no column \"" + column + '"';
         return std::nullopt;
     };
 
@@ -145,7 +145,7 @@ std::string planColumns(const BatchOptions &options, const std::vector<std::stri
         const Field field = inputs[i];
         std::optional<std::size_t> column;
         if (!options.columns[static_cast<std::size_t>(field)].empty())
-            column = bySpec(field, error);
+            column = byOption(field, error);
         else if (names)
             column = byName(field);
         else
@@ -159,7 +159,7 @@ std::string planColumns(const BatchOptions &options, const std::vector<std::stri
     }
 
     if (!options.columns[static_cast<std::size_t>(computed)].empty())
-        plan.output = bySpec(computed, error);
+        plan.output = byOption(computed, error);
     else
         plan.output = byName(computed);
     if (!error.empty())
