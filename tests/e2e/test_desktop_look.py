@@ -13,12 +13,10 @@ import sys
 import tempfile
 
 from harness import look, screen
-from harness.case import CALC_ARRIVEE, CALC_DEPART, CALC_NET, TempolixCase, main
-from harness.session import wait_until
+from harness.case import CALC_ARRIVEE, CALC_DEPART, CALC_NET, WORKED_EXAMPLE, TempolixCase, main
 
 YELLOW = (255, 253, 159)
 # The worked example: departure, arrival, and the net time that follows.
-EXAMPLE = ("081530250", "100000000", "08:15:30.250", "10:00:00.000", "01:44:29.75")
 
 
 def field_inside(box):
@@ -37,10 +35,7 @@ class DesktopLook(TempolixCase):
 
     def start_on(self, environment):
         self.start_program(environment)
-        self.type(EXAMPLE[0])
-        self.key("Return")
-        self.type(EXAMPLE[1])
-        wait_until(lambda: self.texts() == EXAMPLE[2:], 10, "the worked example computed")
+        self.type_worked_example()
         self.x_window = self.keyboard.target
         origin = self.x_window.translate_coords(self.keyboard.root, 0, 0)
         self.origin = (-origin.x, -origin.y)
@@ -100,7 +95,7 @@ class DesktopLook(TempolixCase):
         net = field_inside(self.box(self.net))
         face = image.most_common(*net)
         ratio = screen.contrast(screen.most_contrasting(image, net, face), face)
-        self.assertGreaterEqual(ratio, 4.5, "contrast of the result %r on its face %r" % (EXAMPLE[4], face))
+        self.assertGreaterEqual(ratio, 4.5, "contrast of the result %r on its face %r" % (WORKED_EXAMPLE[4], face))
         arrival = field_inside(self.box(self.arrivee))
         normal_face = image.most_common(*arrival)
         self.assertNotEqual(face, normal_face, "the computed field must look greyed")

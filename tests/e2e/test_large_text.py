@@ -13,11 +13,10 @@ import sys
 import tempfile
 
 from harness import look, screen
-from harness.case import TempolixCase, main
+from harness.case import WORKED_EXAMPLE, TempolixCase, main
 from harness.session import wait_until
 
 YELLOW = (255, 253, 159)
-EXAMPLE = ("081530250", "100000000", "08:15:30.250", "10:00:00.000", "01:44:29.75")
 DESIGN = (333, 146)
 
 
@@ -30,10 +29,7 @@ class LargeText(TempolixCase):
 
     def start_on(self, environment):
         self.start_program(environment)
-        self.type(EXAMPLE[0])
-        self.key("Return")
-        self.type(EXAMPLE[1])
-        wait_until(lambda: self.texts() == EXAMPLE[2:], 10, "the worked example computed")
+        self.type_worked_example()
         # The blinking caret spans the line's full height; with the focus on
         # the selector no field shows one.
         self.key("Tab")
@@ -68,7 +64,7 @@ class LargeText(TempolixCase):
         return factor
 
     def check_fields_whole(self, image):
-        for field, text in zip((self.depart, self.arrivee, self.net), EXAMPLE[2:]):
+        for field, text in zip((self.depart, self.arrivee, self.net), WORKED_EXAMPLE[2:]):
             x, y, w, h = self.box(*field.extents())
             self.assertLessEqual(x + w, image.width)
             self.assertLessEqual(y + h, image.height)

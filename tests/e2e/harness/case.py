@@ -25,6 +25,10 @@ TITLE = "Tempolix au millième"
 DEPART, ARRIVEE, NET = "Heure de départ", "Heure d'arrivée", "Temps net"
 CALC_DEPART, CALC_ARRIVEE, CALC_NET = "l'Heure de Départ", "l'Heure d'Arrivée", "du Temps Net"
 MODES = (CALC_DEPART, CALC_ARRIVEE, CALC_NET)
+# The worked example: departure and arrival as typed, then the three texts
+# the window shows in the net-time mode.
+WORKED_EXAMPLE = ("081530250", "100000000", "08:15:30.250", "10:00:00.000", "01:44:29.75")
+
 BOX_TAIL = "\r\rPress OK to ignore and risk data corruption.\rPress Cancel to kill the program."
 
 settings = argparse.Namespace(program=os.environ.get("TEMPOLIX_PROGRAM"),
@@ -111,6 +115,14 @@ class TempolixCase(unittest.TestCase):
 
     def checked_modes(self):
         return [label for label in MODES if self.radio(label).checked]
+
+    def type_worked_example(self):
+        """Types the worked example's departure, Return and arrival, and
+        waits until the window shows its three texts."""
+        self.type(WORKED_EXAMPLE[0])
+        self.key("Return")
+        self.type(WORKED_EXAMPLE[1])
+        wait_until(lambda: self.texts() == WORKED_EXAMPLE[2:], 10, "the worked example computed")
 
     def texts(self):
         return self.depart.text, self.arrivee.text, self.net.text
