@@ -42,6 +42,19 @@ public:
 
     void append(char c) { append(std::string_view(&c, 1)); }
 
+    // Room for `size` more bytes, written at the pointer returned and then
+    // handed back with commit(); nullptr when `size` exceeds the buffer's
+    // capacity (the caller then appends piece by piece).
+    char *room(std::size_t size)
+    {
+        if (size > m_data.size())
+            return nullptr;
+        if (m_size + size > m_data.size())
+            flush();
+        return m_data.data() + m_size;
+    }
+    void commit(const char *end) { m_size = static_cast<std::size_t>(end - m_data.data()); }
+
     void flush()
     {
         write(std::string_view(m_data.data(), m_size));
@@ -225,7 +238,10 @@ char guessDelimiter(std::string_view firstLine)
     return best;
 }
 
-int runBatch(const BatchOptions &options, ByteSource &input, ByteSink &output, std::ostream &errors)
+// Kept out of its caller: GCC takes code reached once from main() for cold
+// and compiles it for size, which turned the writer's divisions by
+// constants into real divisions (a tenth of the run).
+[[gnu::hot, gnu::noinline]] int runBatch(const BatchOptions &options, ByteSource &input, ByteSink &output, std::ostream &errors)
 {
     CsvReader reader(input, options.bufferSize);
     const char delimiter = options.delimiter ? *options.delimiter : guessDelimiter(reader.firstLine());
@@ -282,6 +298,7 @@ int runBatch(const BatchOptions &options, ByteSource &input, ByteSink &output, s
     cells.assign(needed, std::string_view());
     std::size_t cellCount = 0;
     char decimalMark = '\0';
+    RowRule rule(options.mode);
     int status = BatchOk;
     std::string error;
 
@@ -342,12 +359,20 @@ int runBatch(const BatchOptions &options, ByteSource &input, ByteSink &output, s
                 continue;
             }
         } else {
-            const Milliseconds result = compute(options.mode, values[0], values[1]);
+            const Milliseconds result = rule(values[0], values[1]);
             length = writeFullLayout(text, result, fraction, decimalMark == ',' ? ',' : '.');
         }
 
         const std::string_view cell(text, length);
-        if (plan.output) {
+        const std::size_t rowSize = record.text.size() + 1 + length;
+        if (!plan.output && rowSize <= options.bufferSize) {
+            // The usual row, in one piece: its text, the delimiter, the computed cell.
+            char *p = out.room(rowSize);
+            p = std::copy(record.text.begin(), record.text.end(), p);
+            *p++ = delimiter;
+            p = std::copy(cell.begin(), cell.end(), p);
+            out.commit(p);
+        } else if (plan.output) {
             const std::string_view target = cells[*plan.output];
             const auto before = static_cast<std::size_t>(target.data() - record.text.data());
             out.append(record.text.substr(0, before));

@@ -43,12 +43,14 @@ const char *expectedForm(Field field)
 
 Milliseconds compute(CalcMode mode, Milliseconds first, Milliseconds second)
 {
-    CalculatorState state;
-    state.ModeCalcul = mode;
-    const auto inputs = inputFields(mode);
-    state.valueOf(inputs[0]) = first;
-    state.valueOf(inputs[1]) = second;
-    return applyRule(state);
+    return RowRule(mode)(first, second);
+}
+
+RowRule::RowRule(CalcMode mode)
+    : m_state{mode}
+    , m_first(m_state.valueOf(inputFields(mode)[0]))
+    , m_second(m_state.valueOf(inputFields(mode)[1]))
+{
 }
 
 std::string windowText(CalcMode mode, Milliseconds result, bool netToMillisecond)

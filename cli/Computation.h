@@ -24,6 +24,28 @@ const char *expectedForm(Field field);
 // The mode's rule applied to its two inputs, given in the order of inputFields(mode).
 Milliseconds compute(CalcMode mode, Milliseconds first, Milliseconds second);
 
+// The same for many rows: one calculator state, whose two inputs are set in
+// place for each row before the rule runs.
+class RowRule
+{
+public:
+    explicit RowRule(CalcMode mode);
+    RowRule(const RowRule &) = delete;
+    RowRule &operator=(const RowRule &) = delete;
+
+    Milliseconds operator()(Milliseconds first, Milliseconds second)
+    {
+        m_first = first;
+        m_second = second;
+        return applyRule(m_state);
+    }
+
+private:
+    CalculatorState m_state;
+    Milliseconds &m_first;
+    Milliseconds &m_second;
+};
+
 // The text the window shows in the computed field; `netToMillisecond` keeps a
 // net time's last digit.
 std::string windowText(CalcMode mode, Milliseconds result, bool netToMillisecond);

@@ -245,10 +245,8 @@ std::vector<std::string_view> allCells(const CsvRecord &record, char delimiter)
     return cells;
 }
 
-std::string_view cellValue(std::string_view raw, std::string &scratch)
+std::string_view quotedCellValue(std::string_view raw, std::string &scratch)
 {
-    if (raw.empty() || raw.front() != '"')
-        return raw;
     scratch.clear();
     bool inQuote = false;
     bool justClosed = false;

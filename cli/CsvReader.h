@@ -70,6 +70,14 @@ std::size_t splitCells(const CsvRecord &record, char delimiter, std::string_view
 // All the cells of a record.
 std::vector<std::string_view> allCells(const CsvRecord &record, char delimiter);
 
-// The value of a raw cell: a quoted one without its quotes, doubled quotes
-// made single (in `scratch`); any other as it stands.
-std::string_view cellValue(std::string_view raw, std::string &scratch);
+// The value of a quoted raw cell: without its quotes, doubled quotes made
+// single (in `scratch`).
+std::string_view quotedCellValue(std::string_view raw, std::string &scratch);
+
+// The value of a raw cell: a quoted one as above, any other as it stands.
+inline std::string_view cellValue(std::string_view raw, std::string &scratch)
+{
+    if (raw.empty() || raw.front() != '"')
+        return raw;
+    return quotedCellValue(raw, scratch);
+}

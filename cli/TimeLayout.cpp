@@ -1,13 +1,24 @@
 #include "TimeLayout.h"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
+// "00" to "99": two digits copied at once instead of a division each.
+constexpr auto digitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
 char *putTwo(char *out, std::uint32_t value)
 {
-    out[0] = static_cast<char>('0' + value / 10);
-    out[1] = static_cast<char>('0' + value % 10);
+    std::memcpy(out, &digitPairs[2 * value], 2);
     return out + 2;
 }
 

@@ -46,50 +46,10 @@ std::int64_t clockMagnitude(std::int64_t hours, std::int64_t minutes, std::int64
     return ((hours * 60 + minutes) * 60 + seconds) * 1000 + millis;
 }
 
-// Whether each byte of `word` is an ASCII digit (borrow-free: nibble tests only).
-bool allDigits(std::uint64_t word)
-{
-    constexpr std::uint64_t highNibbles = 0xF0F0F0F0F0F0F0F0u;
-    return ((word & highNibbles) | (((word + 0x0606060606060606u) & highNibbles) >> 4)) == 0x3333333333333333u;
-}
-
-unsigned byteAt(std::uint64_t word, int index)
-{
-    return static_cast<unsigned>(word >> (8 * index)) & 0xFFu;
-}
-
-// "hh:mm:ss.mmm" read from its twelve bytes with a few integer operations;
-// byte 0 of a word is the first character (little-endian only).
-std::optional<Milliseconds> readLayoutFast(const char *text, bool commaIsDecimal)
-{
-    std::uint64_t clock;
-    std::uint32_t fraction;
-    std::memcpy(&clock, text, 8);
-    std::memcpy(&fraction, text + 8, 4);
-    const char mark = static_cast<char>(fraction & 0xFFu);
-    if (byteAt(clock, 2) != ':' || byteAt(clock, 5) != ':' || !isDecimalMark(mark, commaIsDecimal))
-        return std::nullopt;
-    // The separators and the mark stand in as '0' for the digit test.
-    const std::uint64_t digits = (clock & ~0x0000FF0000FF0000u) | 0x0000300000300000u;
-    const std::uint64_t fractionDigits = (fraction & ~std::uint64_t(0xFF)) | 0x3030303030303030u << 32 | 0x30u;
-    if (!allDigits(digits) || !allDigits(fractionDigits))
-        return std::nullopt;
-    const std::uint64_t d = digits - 0x3030303030303030u;
-    const unsigned minutes = byteAt(d, 3) * 10 + byteAt(d, 4);
-    const unsigned seconds = byteAt(d, 6) * 10 + byteAt(d, 7);
-    if (minutes > 59 || seconds > 59)
-        return std::nullopt;
-    const unsigned millis = (byteAt(fraction, 1) - '0') * 100 + (byteAt(fraction, 2) - '0') * 10 + (byteAt(fraction, 3) - '0');
-    return static_cast<Milliseconds>(((byteAt(d, 0) * 10 + byteAt(d, 1)) * 60 + minutes) * 60000 + seconds * 1000 + millis);
-}
-
 } // namespace
 
-std::optional<Milliseconds> readClockTime(std::string_view text, bool commaIsDecimal)
+std::optional<Milliseconds> readOtherClockTime(std::string_view text, bool commaIsDecimal)
 {
-    // The usual shape first, eight bytes at a time: a list has millions of them.
-    if (std::endian::native == std::endian::little && text.size() == 12)
-        return readLayoutFast(text.data(), commaIsDecimal);
     const bool negative = !text.empty() && text.front() == '-';
     if (negative)
         text.remove_prefix(1);

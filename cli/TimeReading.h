@@ -2,6 +2,9 @@
 
 #include "Milliseconds.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -16,7 +19,50 @@
 // or the nine digits typed in the window ("081530250"). Minutes and seconds
 // are at most 59. A leading '-' reads a negative time, as the full layout
 // writes it.
-std::optional<Milliseconds> readClockTime(std::string_view text, bool commaIsDecimal = false);
+inline std::optional<Milliseconds> readClockTime(std::string_view text, bool commaIsDecimal = false);
+
+// "hh:mm:ss.mmm" exactly, the shape of nearly every cell of a list, read from
+// its twelve bytes with a few integer operations; false for any other text.
+// Inline, so that a list's loop reads it without a call. Little-endian only
+// (byte 0 of a word is the first character).
+inline bool readUsualClockTime(std::string_view text, bool commaIsDecimal, Milliseconds &value)
+{
+    if (std::endian::native != std::endian::little || text.size() != 12)
+        return false;
+    std::uint64_t clock; // "hh:mm:ss"
+    std::uint32_t fraction; // ".mmm"
+    std::memcpy(&clock, text.data(), 8);
+    std::memcpy(&fraction, text.data() + 8, 4);
+    const unsigned mark = fraction & 0xFFu;
+    if ((clock & 0x0000FF0000FF0000u) != 0x00003A00003A0000u || !(mark == '.' || (commaIsDecimal && mark == ',')))
+        return false;
+    // Each byte's digit value, with the two ':' and the mark taken out. A
+    // byte below '0' borrows from the next one, but then fails the test itself.
+    const std::uint64_t d = (clock - 0x3030303030303030u) & ~0x0000FF0000FF0000u;
+    const std::uint32_t f = (fraction - 0x30303000u) & ~0xFFu;
+    // A byte is at most 9 when neither it nor it plus 0x76 reaches 0x80.
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    if (((d | (d + 0x7676767676767676u)) & highs) != 0 || ((f | (f + 0x76767676u)) & 0x80808080u) != 0)
+        return false;
+    const auto digit = [](std::uint64_t word, int index) { return static_cast<unsigned>(word >> (8 * index)) & 0xFFu; };
+    const unsigned minutes = digit(d, 3) * 10 + digit(d, 4);
+    const unsigned seconds = digit(d, 6) * 10 + digit(d, 7);
+    if (minutes > 59 || seconds > 59)
+        return false;
+    const unsigned millis = digit(f, 1) * 100 + digit(f, 2) * 10 + digit(f, 3);
+    value = static_cast<Milliseconds>(((digit(d, 0) * 10 + digit(d, 1)) * 60 + minutes) * 60000 + seconds * 1000 + millis);
+    return true;
+}
+
+// Any other shape of a clock time.
+std::optional<Milliseconds> readOtherClockTime(std::string_view text, bool commaIsDecimal);
+
+inline std::optional<Milliseconds> readClockTime(std::string_view text, bool commaIsDecimal)
+{
+    if (Milliseconds value; readUsualClockTime(text, commaIsDecimal, value))
+        return value;
+    return readOtherClockTime(text, commaIsDecimal);
+}
 
 // A net time in the net field's forms: seconds, the decimal mark and one to
 // three fraction digits (tenths, hundredths, milliseconds), optionally after

@@ -17,6 +17,7 @@ class TimeReadingTest : public QObject
 private slots:
     void clockTime_data();
     void clockTime();
+    void usualShapeReadsAsEveryShape();
     void netDuration_data();
     void netDuration();
     void refusesWhatTheWindowMisreads_data();
@@ -69,6 +70,28 @@ void TimeReadingTest::clockTime()
     QFETCH(bool, commaIsDecimal);
     QFETCH(std::optional<int>, expected);
     QCOMPARE(readClockTime(text.toStdString(), commaIsDecimal), expected);
+}
+
+// The twelve-byte reader of "hh:mm:ss.mmm" works on whole words; each byte
+// of a valid time replaced by each of the 256 values must read as the general
+// reader reads it, or not at all where that one refuses it.
+void TimeReadingTest::usualShapeReadsAsEveryShape()
+{
+    for (const std::string valid : {"08:15:30.250", "99:59:59.999", "00:00:00.000"}) {
+        for (std::size_t at = 0; at < valid.size(); ++at) {
+            for (int byte = 0; byte < 256; ++byte) {
+                std::string text = valid;
+                text[at] = static_cast<char>(byte);
+                for (bool commaIsDecimal : {false, true}) {
+                    Milliseconds fast = 0;
+                    const bool read = readUsualClockTime(text, commaIsDecimal, fast);
+                    const auto general = readOtherClockTime(text, commaIsDecimal);
+                    QVERIFY2(read == general.has_value() && (!read || fast == *general),
+                             qPrintable(QString("byte %1 at %2 of %3").arg(byte).arg(at).arg(valid.c_str())));
+                }
+            }
+        }
+    }
 }
 
 void TimeReadingTest::netDuration_data()
