@@ -2,12 +2,15 @@
 
 #include "Computation.h"
 #include "CsvReader.h"
-#include "TimeLayout.h"
-#include "TimeReading.h"
+#include "ListRow.h"
+#include "OutputBuffer.h"
+#include "WorkerPool.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
+#include <deque>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -15,90 +18,44 @@ namespace {
 constexpr std::string_view utf8Bom = "\xEF\xBB\xBF";
 constexpr const char *unterminatedQuote = "a quoted cell is not closed before the end of the input";
 
-// Collects the output into large blocks.
-class OutputBuffer
-{
-public:
-    explicit OutputBuffer(ByteSink &sink, std::size_t capacity = std::size_t(1) << 20)
-        : m_sink(sink)
-        , m_data(capacity)
-    {
-    }
-
-    void append(std::string_view text)
-    {
-        if (text.empty())
-            return;
-        if (m_size + text.size() > m_data.size()) {
-            flush();
-            if (text.size() > m_data.size()) {
-                write(text);
-                return;
-            }
-        }
-        std::memcpy(m_data.data() + m_size, text.data(), text.size());
-        m_size += text.size();
-    }
-
-    void append(char c) { append(std::string_view(&c, 1)); }
-
-    // Room for `size` more bytes, written at the pointer returned and then
-    // handed back with commit(); nullptr when `size` exceeds the buffer's
-    // capacity (the caller then appends piece by piece).
-    char *room(std::size_t size)
-    {
-        if (size > m_data.size())
-            return nullptr;
-        if (m_size + size > m_data.size())
-            flush();
-        return m_data.data() + m_size;
-    }
-    void commit(const char *end) { m_size = static_cast<std::size_t>(end - m_data.data()); }
-
-    void flush()
-    {
-        write(std::string_view(m_data.data(), m_size));
-        m_size = 0;
-    }
-
-    // The reader of the output has gone; nothing more needs computing.
-    bool closed() const { return m_closed; }
-
-private:
-    void write(std::string_view text)
-    {
-        if (!m_closed && !text.empty() && !m_sink.write(text))
-            m_closed = true;
-    }
-
-    ByteSink &m_sink;
-    std::vector<char> m_data;
-    std::size_t m_size = 0;
-    bool m_closed = false;
+// A block of rows computed, ready to be written.
+struct RowBlock {
+    OutputBuffer output{0};
+    // The rows that did not compute: the line each starts on, counted from
+    // the block's first line as 1, and what is wrong.
+    std::vector<std::pair<std::uint64_t, std::string>> errors;
+    // The line breaks in the block.
+    std::uint64_t lines = 0;
+    // The list's decimal mark after the block.
+    char decimalMark = '\0';
+    // Stopped at its first failed row (--strict); the output ends before it.
+    bool stopped = false;
 };
 
-// A cell's value in an error message: on one line, and not endless.
-std::string printable(std::string_view value)
+RowBlock computeRows(const ListLayout &layout, char decimalMark, bool strict, std::string_view records)
 {
-    constexpr std::size_t shown = 60;
-    std::string text;
-    for (std::size_t i = 0; i < value.size() && i < shown; ++i) {
-        const auto c = static_cast<unsigned char>(value[i]);
-        if (c == '"' || c == '\\') {
-            text += '\\';
-            text += static_cast<char>(c);
-        } else if (c < 32 || c == 127) {
-            static constexpr char hex[] = "0123456789abcdef";
-            text += "\\x";
-            text += hex[c >> 4];
-            text += hex[c & 15];
-        } else {
-            text += static_cast<char>(c);
+    RowBlock block;
+    CsvReader reader(records);
+    reader.setDelimiter(layout.delimiter);
+    // Room for the usual row's growth: thirteen bytes on some thirty.
+    block.output = OutputBuffer(records.size() + records.size() / 2);
+    OutputBuffer &out = block.output;
+    ListRow row(layout, decimalMark);
+    CsvRecord record;
+    std::string error;
+    while (reader.next(record)) {
+        if (!row.compute(record, error)) {
+            block.errors.emplace_back(record.line, error);
+            if (strict) {
+                block.stopped = true;
+                break;
+            }
         }
+        row.write(record, out);
     }
-    if (value.size() > shown)
-        text += "...";
-    return text;
+    block.lines = reader.line() - 1;
+    block.decimalMark = row.decimalMark();
+    return block;
 }
 
 std::optional<std::size_t> columnNumber(const std::string &column)
@@ -110,13 +67,6 @@ std::optional<std::size_t> columnNumber(const std::string &column)
         return std::nullopt;
     return number - 1;
 }
-
-// Where each quantity is in a record.
-struct ColumnPlan {
-    std::array<std::size_t, 2> inputs{0, 1};
-    // The column the computed cell is written into; none to add it at the end.
-    std::optional<std::size_t> output;
-};
 
 // Finds the columns from the options and the header's names (none without a
 // header). Returns an error message, or an empty text.
@@ -238,40 +188,32 @@ char guessDelimiter(std::string_view firstLine)
     return best;
 }
 
-// Kept out of its caller: GCC takes code reached once from main() for cold
-// and compiles it for size, which turned the writer's divisions by
-// constants into real divisions (a tenth of the run).
-[[gnu::hot, gnu::noinline]] int runBatch(const BatchOptions &options, ByteSource &input, ByteSink &output, std::ostream &errors)
+int runBatch(const BatchOptions &options, ByteSource &input, ByteSink &output, std::ostream &errors)
 {
     CsvReader reader(input, options.bufferSize);
-    const char delimiter = options.delimiter ? *options.delimiter : guessDelimiter(reader.firstLine());
-    reader.setDelimiter(delimiter);
-    const bool commaIsDecimal = delimiter != ',';
-
-    const auto inputs = inputFields(options.mode);
-    const Field computed = computedField(options.mode);
-    const Fraction fraction =
+    ListLayout layout;
+    layout.mode = options.mode;
+    layout.delimiter = options.delimiter ? *options.delimiter : guessDelimiter(reader.firstLine());
+    reader.setDelimiter(layout.delimiter);
+    layout.commaIsDecimal = layout.delimiter != ',';
+    layout.fraction =
         options.mode == CalcNet && !options.netToMillisecond ? Fraction::Hundredths : Fraction::Milliseconds;
 
     OutputBuffer out(output, options.bufferSize);
     if (reader.hasBom())
         out.append(utf8Bom);
 
-    CsvRecord record;
-    std::vector<std::string_view> cells;
-    std::string scratch;
-    ColumnPlan plan;
-
     if (options.header) {
+        CsvRecord record;
         if (!reader.next(record)) {
             out.flush();
             return BatchOk;
         }
-        cells = allCells(record, delimiter);
         std::vector<std::string> names;
-        for (std::string_view cell : cells)
+        std::string scratch;
+        for (std::string_view cell : allCells(record, layout.delimiter))
             names.push_back(foldedName(cellValue(cell, scratch)));
-        if (const std::string error = planColumns(options, &names, plan); !error.empty()) {
+        if (const std::string error = planColumns(options, &names, layout.plan); !error.empty()) {
             errors << "tempolix: " << options.inputName << ": " << error << '\n';
             return BatchUsageError;
         }
@@ -283,108 +225,61 @@ char guessDelimiter(std::string_view firstLine)
             errors << options.inputName << ':' << record.line << ": " << unterminatedQuote << '\n';
             return BatchRowFailed;
         }
-        if (!plan.output) {
-            out.append(delimiter);
-            out.append(roleName(computed));
+        if (!layout.plan.output) {
+            out.append(layout.delimiter);
+            out.append(roleName(computedField(options.mode)));
         }
         out.append(record.lineEnd);
-    } else if (const std::string error = planColumns(options, nullptr, plan); !error.empty()) {
+    } else if (const std::string error = planColumns(options, nullptr, layout.plan); !error.empty()) {
         errors << "tempolix: " << error << '\n';
         return BatchUsageError;
     }
 
-    const std::size_t needed =
-        std::max({plan.inputs[0], plan.inputs[1], plan.output.value_or(0)}) + 1;
-    cells.assign(needed, std::string_view());
-    std::size_t cellCount = 0;
+    // The rows go in blocks of whole records. Until a row has shown the list's
+    // decimal mark, each block needs the one before it and is computed here;
+    // from then on they are computed on worker threads and written in order.
+    const unsigned workers = options.workers != 0 ? options.workers : std::max(1u, std::thread::hardware_concurrency());
+    std::optional<WorkerPool<RowBlock>> pool;
+    std::deque<std::future<RowBlock>> computing;
+    std::uint64_t line = reader.line();
     char decimalMark = '\0';
-    RowRule rule(options.mode);
     int status = BatchOk;
-    std::string error;
 
-    while (!out.closed() && reader.next(record)) {
-        if (record.text.empty()) {
-            // An empty line is no row: it passes as it came.
-            out.append(record.lineEnd);
+    // Writes a computed block; false when nothing more is to be written.
+    const auto deliver = [&](const RowBlock &block) {
+        out.append(block.output.text());
+        if (block.stopped)
+            out.flush();
+        for (const auto &[at, message] : block.errors)
+            errors << options.inputName << ':' << line + at - 1 << ": " << message << '\n';
+        if (!block.errors.empty())
+            status = BatchRowFailed;
+        line += block.lines;
+        return !block.stopped && !out.closed();
+    };
+
+    std::string_view records;
+    bool going = true;
+    while (going && reader.nextRecords(records)) {
+        if (!pool && (decimalMark == '\0' || workers == 1)) {
+            const RowBlock block = computeRows(layout, decimalMark, options.strict, records);
+            decimalMark = block.decimalMark;
+            going = deliver(block);
             continue;
         }
-        error.clear();
-        std::array<Milliseconds, 2> values{};
-        bool shortOfOutput = false;
-        if (record.unterminated) {
-            error = unterminatedQuote;
-        } else {
-            cellCount = splitCells(record, delimiter, cells.data(), needed);
-            for (std::size_t i = 0; i < 2 && error.empty(); ++i) {
-                const std::size_t column = plan.inputs[i];
-                if (column >= cellCount) {
-                    // Writing into its own column, a short row could lose its only cell: it passes whole.
-                    shortOfOutput = plan.output.has_value();
-                    error = std::string("column ") + roleName(inputs[i]) + ": missing, the row has "
-                        + std::to_string(cellCount) + (cellCount == 1 ? " cell" : " cells");
-                    break;
-                }
-                const std::string_view text = cellValue(cells[column], scratch);
-                const auto value = readFieldValue(inputs[i], text, commaIsDecimal);
-                if (!value) {
-                    error = std::string("column ") + roleName(inputs[i]) + ": \"" + printable(text) + "\" is not "
-                        + expectedForm(inputs[i]);
-                    break;
-                }
-                values[i] = *value;
-                if (decimalMark == '\0')
-                    decimalMark = decimalMarkOf(text);
-            }
-            if (plan.output && *plan.output >= cellCount) {
-                shortOfOutput = true;
-                if (error.empty())
-                    error = std::string("column ") + roleName(computed) + ": missing, the row has "
-                        + std::to_string(cellCount) + (cellCount == 1 ? " cell" : " cells");
-            }
+        if (!pool)
+            pool.emplace(workers);
+        computing.push_back(pool->submit([&layout, decimalMark, strict = options.strict, bytes = std::string(records)] {
+            return computeRows(layout, decimalMark, strict, bytes);
+        }));
+        // Enough blocks ahead to keep every worker busy.
+        if (computing.size() > workers) {
+            going = deliver(computing.front().get());
+            computing.pop_front();
         }
-
-        char text[fullLayoutMaxLength];
-        std::size_t length = 0;
-        if (!error.empty()) {
-            status = BatchRowFailed;
-            if (options.strict) {
-                out.flush();
-                errors << options.inputName << ':' << record.line << ": " << error << '\n';
-                return status;
-            }
-            errors << options.inputName << ':' << record.line << ": " << error << '\n';
-            if (record.unterminated || shortOfOutput) {
-                out.append(record.text);
-                out.append(record.lineEnd);
-                continue;
-            }
-        } else {
-            const Milliseconds result = rule(values[0], values[1]);
-            length = writeFullLayout(text, result, fraction, decimalMark == ',' ? ',' : '.');
-        }
-
-        const std::string_view cell(text, length);
-        const std::size_t rowSize = record.text.size() + 1 + length;
-        if (!plan.output && rowSize <= options.bufferSize) {
-            // The usual row, in one piece: its text, the delimiter, the computed cell.
-            char *p = out.room(rowSize);
-            p = std::copy(record.text.begin(), record.text.end(), p);
-            *p++ = delimiter;
-            p = std::copy(cell.begin(), cell.end(), p);
-            out.commit(p);
-        } else if (plan.output) {
-            const std::string_view target = cells[*plan.output];
-            const auto before = static_cast<std::size_t>(target.data() - record.text.data());
-            out.append(record.text.substr(0, before));
-            out.append(cell);
-            out.append(record.text.substr(before + target.size()));
-        } else {
-            out.append(record.text);
-            out.append(delimiter);
-            out.append(cell);
-        }
-        out.append(record.lineEnd);
     }
+    for (; going && !computing.empty(); computing.pop_front())
+        going = deliver(computing.front().get());
     out.flush();
     return status;
 }

@@ -24,9 +24,13 @@ struct BatchOptions {
     // The column of each quantity, indexed by Field: a header name or a
     // 1-based number; empty to find it by its usual names.
     std::array<std::string, 3> columns;
-    // The size of the read buffer (at the start) and of the write buffer;
-    // tests make it small to reach the refills and flushes.
-    std::size_t bufferSize = std::size_t(1) << 20;
+    // The size of the read buffer (at the start), so of a block of rows, and
+    // of the write buffer; tests make it small to reach the refills, flushes
+    // and many blocks. A few blocks are in memory at once.
+    std::size_t bufferSize = std::size_t(1) << 18;
+    // Threads computing rows; 0 for one per processor, 1 to compute every row
+    // on the calling thread.
+    unsigned workers = 0;
 };
 
 // Exit statuses of a run.

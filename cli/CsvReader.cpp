@@ -43,16 +43,24 @@ const char *findDelimiter(const char *from, const char *end, char delimiter)
 } // namespace
 
 CsvReader::CsvReader(ByteSource &source, std::size_t bufferSize)
-    : m_source(source)
+    : m_source(&source)
     , m_buffer(std::max<std::size_t>(bufferSize, 16))
+    , m_data(m_buffer.data())
 {
     while (m_end < bom.size() && fill()) {
     }
-    const std::string_view start(m_buffer.data(), m_end);
+    const std::string_view start(m_data, m_end);
     if (start.substr(0, bom.size()) == bom) {
         m_bom = true;
         m_begin = bom.size();
     }
+}
+
+CsvReader::CsvReader(std::string_view records)
+    : m_data(records.data())
+    , m_end(records.size())
+    , m_eof(true)
+{
 }
 
 bool CsvReader::fill()
@@ -66,7 +74,8 @@ bool CsvReader::fill()
     }
     if (m_end == m_buffer.size())
         m_buffer.resize(m_buffer.size() * 2);
-    const std::size_t count = m_source.read(m_buffer.data() + m_end, m_buffer.size() - m_end);
+    m_data = m_buffer.data();
+    const std::size_t count = m_source->read(m_buffer.data() + m_end, m_buffer.size() - m_end);
     m_quoteKnown = false;
     if (count == 0) {
         m_eof = true;
@@ -79,8 +88,8 @@ bool CsvReader::fill()
 std::string_view CsvReader::firstLine()
 {
     while (true) {
-        const char *start = m_buffer.data() + m_begin;
-        const char *end = m_buffer.data() + m_end;
+        const char *start = m_data + m_begin;
+        const char *end = m_data + m_end;
         if (const char *newline = findByte(start, end, '\n')) {
             std::string_view line(start, static_cast<std::size_t>(newline - start));
             if (!line.empty() && line.back() == '\r')
@@ -91,7 +100,7 @@ std::string_view CsvReader::firstLine()
         // limit is the same for any buffer size and any size of the reads.
         constexpr std::size_t firstLineLimit = 64 * 1024;
         if (m_end - m_begin >= firstLineLimit || !fill())
-            return std::string_view(m_buffer.data() + m_begin, m_end - m_begin);
+            return std::string_view(m_data + m_begin, m_end - m_begin);
     }
 }
 
@@ -137,7 +146,7 @@ void CsvReader::finish(CsvRecord &record, const char *start, const char *textEnd
         m_line += static_cast<std::uint64_t>(std::count(record.text.begin(), record.text.end(), '\n'));
     if (!record.lineEnd.empty() && record.lineEnd.back() == '\n')
         ++m_line;
-    m_begin = static_cast<std::size_t>(next - m_buffer.data());
+    m_begin = static_cast<std::size_t>(next - m_data);
 }
 
 bool CsvReader::next(CsvRecord &record)
@@ -145,15 +154,15 @@ bool CsvReader::next(CsvRecord &record)
     while (true) {
         if (m_begin == m_end && !fill())
             return false;
-        const char *start = m_buffer.data() + m_begin;
-        const char *end = m_buffer.data() + m_end;
+        const char *start = m_data + m_begin;
+        const char *end = m_data + m_end;
 
         if (!m_quoteKnown || m_nextQuote < m_begin) {
             const char *quote = findByte(start, end, '"');
-            m_nextQuote = quote ? static_cast<std::size_t>(quote - m_buffer.data()) : m_end;
+            m_nextQuote = quote ? static_cast<std::size_t>(quote - m_data) : m_end;
             m_quoteKnown = true;
         }
-        const char *quote = m_buffer.data() + m_nextQuote;
+        const char *quote = m_data + m_nextQuote;
         const char *newline = findByte(start, end, '\n');
         record.unterminated = false;
 
@@ -166,8 +175,8 @@ bool CsvReader::next(CsvRecord &record)
             if (fill())
                 continue;
             // The refill moved the bytes to the front of the buffer.
-            start = m_buffer.data() + m_begin;
-            end = m_buffer.data() + m_end;
+            start = m_data + m_begin;
+            end = m_data + m_end;
             finish(record, start, end, end, false);
             return true;
         }
@@ -180,11 +189,55 @@ bool CsvReader::next(CsvRecord &record)
         if (fill())
             continue;
         // The input ends inside this record.
-        start = m_buffer.data() + m_begin;
-        end = m_buffer.data() + m_end;
+        start = m_data + m_begin;
+        end = m_data + m_end;
         quotedRecordEnd(start, end, inQuote);
         record.unterminated = inQuote;
         finish(record, start, end, end, true);
+        return true;
+    }
+}
+
+const char *CsvReader::lastRecordEnd(const char *from, const char *end) const
+{
+    const auto lastLineEnd = [](const char *begin, const char *limit) -> const char * {
+        if (begin >= limit)
+            return nullptr;
+        const void *found = memrchr(begin, '\n', static_cast<std::size_t>(limit - begin));
+        return found ? static_cast<const char *>(found) + 1 : nullptr;
+    };
+    const char *quote = findByte(from, end, '"');
+    if (!quote)
+        return lastLineEnd(from, end);
+    // A line end inside quotes ends no record: walk the records from the last
+    // line end before the first quote (the records before it hold none).
+    const char *cut = lastLineEnd(from, quote);
+    bool inQuote = false;
+    for (const char *p = cut ? cut : from; const char *recordEnd = quotedRecordEnd(p, end, inQuote); p = recordEnd + 1)
+        cut = recordEnd + 1;
+    return cut;
+}
+
+bool CsvReader::nextRecords(std::string_view &records)
+{
+    // The unread bytes moved to the front and the buffer filled behind them.
+    while ((m_begin > 0 || m_end < m_buffer.size()) && fill()) {
+    }
+    while (true) {
+        if (m_begin == m_end)
+            return false;
+        const char *start = m_data + m_begin;
+        const char *cut = lastRecordEnd(start, m_data + m_end);
+        if (!cut) {
+            // Not one record ends in the buffer: a longer one, or the last.
+            if (fill())
+                continue;
+            // The attempt may have moved the bytes.
+            start = m_data + m_begin;
+            cut = m_data + m_end;
+        }
+        records = std::string_view(start, static_cast<std::size_t>(cut - start));
+        m_begin = static_cast<std::size_t>(cut - m_data);
         return true;
     }
 }

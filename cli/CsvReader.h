@@ -28,6 +28,9 @@ class CsvReader
 {
 public:
     explicit CsvReader(ByteSource &source, std::size_t bufferSize = std::size_t(1) << 20);
+    // Over records already in memory (a run of whole records that nextRecords()
+    // gave); no byte order mark is looked for. `records` must outlive the reader.
+    explicit CsvReader(std::string_view records);
 
     // Whether the input starts with a UTF-8 byte order mark (which the
     // records then leave out).
@@ -41,6 +44,15 @@ public:
     // The next record; its views hold until the next call. False at the end.
     bool next(CsvRecord &record);
 
+    // The next run of whole records, as the bytes they came in: the buffer is
+    // filled and cut after the last record that ends in it (grown while not
+    // even one does). Its view holds until the next call. False at the end.
+    // Records read this way are not counted in line().
+    bool nextRecords(std::string_view &records);
+
+    // The line the next record starts on, from 1.
+    std::uint64_t line() const { return m_line; }
+
 private:
     // Moves the unread bytes to the front, grows a full buffer, reads more.
     // False once the source has ended.
@@ -48,10 +60,16 @@ private:
     // Where the record starting at `from` ends (its '\n'), or nullptr when
     // the buffer ends first; `inQuote` tells whether it ended inside quotes.
     const char *quotedRecordEnd(const char *from, const char *end, bool &inQuote) const;
+    // Just past the last record end in [from, end), where `from` starts a
+    // record; nullptr when no record ends there.
+    const char *lastRecordEnd(const char *from, const char *end) const;
     void finish(CsvRecord &record, const char *start, const char *textEnd, const char *next, bool hasQuote);
 
-    ByteSource &m_source;
+    // None for records in memory.
+    ByteSource *m_source = nullptr;
     std::vector<char> m_buffer;
+    // The bytes read: m_buffer's, or the records in memory.
+    const char *m_data = nullptr;
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
     // Position of the next quote at or after m_begin; m_end when there is none in the buffer.

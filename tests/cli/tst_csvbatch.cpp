@@ -14,6 +14,9 @@ private slots:
     void edgeCases_data();
     void edgeCases();
     void largeRecordsGrowTheBuffer();
+    void workersWriteWhatOneThreadWrites_data();
+    void workersWriteWhatOneThreadWrites();
+    void decimalMarkFoundLate();
     void headerNames_data();
     void headerNames();
 };
@@ -188,16 +191,118 @@ void CsvBatchTest::edgeCases()
     QFETCH(QByteArray, errors);
     QFETCH(int, status);
 
-    // Whole, and a byte at a time through a small buffer: the refills must not matter.
+    // Whole, and a byte at a time through a small buffer (a block for about
+    // each row): neither the refills nor the blocks' threads must matter.
     for (const std::size_t chunk : {std::size_t(1) << 20, std::size_t(1)}) {
-        BatchOptions batchOptions = optionsOf(static_cast<CalcMode>(mode), options);
-        if (chunk == 1)
-            batchOptions.bufferSize = 16;
-        const Run result = run(batchOptions, input, chunk);
-        QCOMPARE(result.output, output);
-        QCOMPARE(result.errors, errors);
-        QCOMPARE(result.status, status);
+        for (const unsigned workers : {1u, 3u}) {
+            BatchOptions batchOptions = optionsOf(static_cast<CalcMode>(mode), options);
+            batchOptions.workers = workers;
+            if (chunk == 1)
+                batchOptions.bufferSize = 16;
+            const Run result = run(batchOptions, input, chunk);
+            QCOMPARE(result.output, output);
+            QCOMPARE(result.errors, errors);
+            QCOMPARE(result.status, status);
+        }
     }
+}
+
+namespace {
+
+// A list of `rows` rows with every kind of record mixed in: bad times, short
+// rows, quoted cells with line breaks, CRLF line ends, empty lines.
+QByteArray mixedList(int rows, char delimiter)
+{
+    QByteArray list = QByteArray("bib") + delimiter + "depart" + delimiter + "arrivee\r\n";
+    const char mark = delimiter == ',' ? '.' : ',';
+    for (int i = 1; i <= rows; ++i) {
+        const QByteArray depart = QByteArray("08:") + QByteArray::number(10 + i % 50) + ":00" + mark + "250";
+        const QByteArray arrivee = QByteArray::number(10 + i % 13) + ":05:" + QByteArray::number(10 + i % 37) + mark + "125";
+        QByteArray bib = QByteArray::number(i);
+        if (i % 97 == 0)
+            bib = "\"rider " + bib + delimiter + " \"\"quoted\"\"\nover two lines\"";
+        const char *end = i % 5 == 0 ? "\r\n" : "\n";
+        if (i % 89 == 0)
+            list += bib + delimiter + "8h15" + delimiter + arrivee + end;
+        else if (i % 83 == 0)
+            list += bib + delimiter + depart + end;
+        else
+            list += bib + delimiter + depart + delimiter + arrivee + end;
+        if (i % 101 == 0)
+            list += "\n";
+    }
+    return list;
+}
+
+} // namespace
+
+void CsvBatchTest::workersWriteWhatOneThreadWrites_data()
+{
+    QTest::addColumn<QByteArray>("options");
+    QTest::addColumn<char>("delimiter");
+    QTest::newRow("comma") << QByteArray() << ',';
+    QTest::newRow("semicolon, decimal comma") << QByteArray() << ';';
+    QTest::newRow("strict") << QByteArray("strict") << ',';
+}
+
+// Blocks computed on several threads come out in order, with their errors'
+// line numbers counted across the blocks before them.
+void CsvBatchTest::workersWriteWhatOneThreadWrites()
+{
+    QFETCH(QByteArray, options);
+    QFETCH(char, delimiter);
+    const QByteArray input = mixedList(3000, delimiter);
+
+    BatchOptions one = optionsOf(CalcNet, options);
+    one.workers = 1;
+    const Run expected = run(one, input, std::size_t(1) << 20);
+    QCOMPARE(expected.status, 1);
+    if (options.contains("strict")) {
+        QCOMPARE(expected.errors, QByteArray("in.csv:84: column arrivee: missing, the row has 2 cells\n"));
+    } else {
+        QCOMPARE(expected.errors.count('\n'), 3000 / 89 + 3000 / 83);
+        QVERIFY(expected.errors.startsWith("in.csv:84: column arrivee: missing, the row has 2 cells\n"
+                                           "in.csv:90: column depart: \"8h15\" is not a time hh:mm:ss.mmm\n"));
+        // Row 166 starts on line 169: after the header, row 97's line break and the empty line after row 101.
+        QVERIFY(expected.errors.contains("in.csv:169: column arrivee: missing"));
+        QVERIFY(expected.output.contains(QByteArray("08:10:00") + (delimiter == ',' ? '.' : ',') + "250"));
+    }
+
+    for (const unsigned workers : {2u, 4u}) {
+        for (const std::size_t bufferSize : {std::size_t(64), std::size_t(4096)}) {
+            BatchOptions many = optionsOf(CalcNet, options);
+            many.workers = workers;
+            many.bufferSize = bufferSize;
+            const Run result = run(many, input, 1000);
+            QCOMPARE(result.output, expected.output);
+            QCOMPARE(result.errors, expected.errors);
+            QCOMPARE(result.status, expected.status);
+        }
+    }
+}
+
+// The first time read with a decimal mark gives the computed cells of every
+// row after it theirs, rows without one included (nine digits as typed):
+// blocks before it are computed one after the other, the ones after on the
+// workers with the mark found.
+void CsvBatchTest::decimalMarkFoundLate()
+{
+    QByteArray input = "depart;arrivee\n";
+    for (int i = 0; i < 500; ++i)
+        input += "081500000;091500000\n";
+    input += "08:15:00,000;09:15:00,500\n";
+    for (int i = 0; i < 500; ++i)
+        input += "081500000;091500000\n";
+    BatchOptions options = optionsOf(CalcNet, QByteArray());
+    options.workers = 3;
+    options.bufferSize = 64;
+    const Run result = run(options, input, 100);
+    QCOMPARE(result.status, 0);
+    const QList<QByteArray> lines = result.output.split('\n');
+    QCOMPARE(lines.size(), 1003);
+    QCOMPARE(lines.at(500), QByteArray("081500000;091500000;01:00:00.00"));
+    QCOMPARE(lines.at(501), QByteArray("08:15:00,000;09:15:00,500;01:00:00,50"));
+    QCOMPARE(lines.at(1001), QByteArray("081500000;091500000;01:00:00,00"));
 }
 
 void CsvBatchTest::largeRecordsGrowTheBuffer()
