@@ -1,6 +1,7 @@
 // The batch loop on any bytes: every record comes out, in order, with its
 // cells unchanged; only the computed cell is added (or written into its own
 // column), and an empty line or an unclosed quote at the end passes whole.
+// Computed on worker threads, the list comes out the same.
 #include "Batch.h"
 #include "CsvReader.h"
 #include "FuzzCheck.h"
@@ -53,11 +54,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     options.bufferSize = 16 + data[1] % 64;
     const std::string input(reinterpret_cast<const char *>(data) + 2, size - 2);
 
+    options.workers = 1;
     StringSource source(input, 1 + data[1] % 7);
     StringSink sink;
     std::ostringstream errors;
     const int status = runBatch(options, source, sink, errors);
     fuzzCheck(status >= 0 && status <= 2, "status out of range");
+
+    // Blocks of other sizes on worker threads: the same bytes, errors and status.
+    options.workers = 2;
+    options.bufferSize = 16 + data[1] % 13;
+    StringSource again(input, 64);
+    StringSink sinkOfWorkers;
+    std::ostringstream errorsOfWorkers;
+    fuzzCheck(runBatch(options, again, sinkOfWorkers, errorsOfWorkers) == status, "workers gave another status");
+    fuzzCheck(sinkOfWorkers.text == sink.text, "workers wrote other bytes");
+    fuzzCheck(errorsOfWorkers.str() == errors.str(), "workers reported other errors");
     if (status == BatchUsageError) {
         fuzzCheck(sink.text.empty(), "a usage error wrote output");
         return 0;
