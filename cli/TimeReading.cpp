@@ -1,8 +1,6 @@
 #include "TimeReading.h"
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -48,7 +46,14 @@ std::int64_t clockMagnitude(std::int64_t hours, std::int64_t minutes, std::int64
 
 } // namespace
 
-std::optional<Milliseconds> readOtherClockTime(std::string_view text, bool commaIsDecimal)
+std::optional<Milliseconds> readClockTime(std::string_view text, bool commaIsDecimal)
+{
+    if (Milliseconds value; readUsualClockTime(text, commaIsDecimal, value))
+        return value;
+    return readClockTimeByParts(text, commaIsDecimal);
+}
+
+std::optional<Milliseconds> readClockTimeByParts(std::string_view text, bool commaIsDecimal)
 {
     const bool negative = !text.empty() && text.front() == '-';
     if (negative)

@@ -19,12 +19,12 @@
 // or the nine digits typed in the window ("081530250"). Minutes and seconds
 // are at most 59. A leading '-' reads a negative time, as the full layout
 // writes it.
-inline std::optional<Milliseconds> readClockTime(std::string_view text, bool commaIsDecimal = false);
+std::optional<Milliseconds> readClockTime(std::string_view text, bool commaIsDecimal = false);
 
-// "hh:mm:ss.mmm" exactly, the shape of nearly every cell of a list, read from
-// its twelve bytes with a few integer operations; false for any other text.
-// Inline, so that a list's loop reads it without a call. Little-endian only
-// (byte 0 of a word is the first character).
+// The same for "hh:mm:ss.mmm" exactly, the shape of nearly every cell of a
+// list, read from its twelve bytes with a few integer operations; false for
+// any other text. Inline, so that a list's loop reads it without a call.
+// Little-endian only (byte 0 of a word is the first character).
 inline bool readUsualClockTime(std::string_view text, bool commaIsDecimal, Milliseconds &value)
 {
     if (std::endian::native != std::endian::little || text.size() != 12)
@@ -54,15 +54,8 @@ inline bool readUsualClockTime(std::string_view text, bool commaIsDecimal, Milli
     return true;
 }
 
-// Any other shape of a clock time.
-std::optional<Milliseconds> readOtherClockTime(std::string_view text, bool commaIsDecimal);
-
-inline std::optional<Milliseconds> readClockTime(std::string_view text, bool commaIsDecimal)
-{
-    if (Milliseconds value; readUsualClockTime(text, commaIsDecimal, value))
-        return value;
-    return readOtherClockTime(text, commaIsDecimal);
-}
+// The same as readClockTime, every shape read part by part.
+std::optional<Milliseconds> readClockTimeByParts(std::string_view text, bool commaIsDecimal);
 
 // A net time in the net field's forms: seconds, the decimal mark and one to
 // three fraction digits (tenths, hundredths, milliseconds), optionally after

@@ -73,8 +73,8 @@ void TimeReadingTest::clockTime()
 }
 
 // The twelve-byte reader of "hh:mm:ss.mmm" works on whole words; each byte
-// of a valid time replaced by each of the 256 values must read as the general
-// reader reads it, or not at all where that one refuses it.
+// of a valid time replaced by each of the 256 values must read as the reader
+// part by part reads it, or not at all where that one refuses it.
 void TimeReadingTest::usualShapeReadsAsEveryShape()
 {
     for (const std::string valid : {"08:15:30.250", "99:59:59.999", "00:00:00.000"}) {
@@ -85,7 +85,7 @@ void TimeReadingTest::usualShapeReadsAsEveryShape()
                 for (bool commaIsDecimal : {false, true}) {
                     Milliseconds fast = 0;
                     const bool read = readUsualClockTime(text, commaIsDecimal, fast);
-                    const auto general = readOtherClockTime(text, commaIsDecimal);
+                    const auto general = readClockTimeByParts(text, commaIsDecimal);
                     QVERIFY2(read == general.has_value() && (!read || fast == *general),
                              qPrintable(QString("byte %1 at %2 of %3").arg(byte).arg(at).arg(valid.c_str())));
                 }
