@@ -269,6 +269,7 @@ int runBatch(const BatchOptions &options, ByteSource &input, ByteSink &output, s
         }
         if (!pool)
             pool.emplace(workers);
+        // The block takes a copy of its bytes: the reader refills its buffer meanwhile.
         computing.push_back(pool->submit([&layout, decimalMark, strict = options.strict, bytes = std::string(records)] {
             return computeRows(layout, decimalMark, strict, bytes);
         }));
