@@ -10,6 +10,7 @@
 #include <cctype>
 #include <deque>
 #include <optional>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -56,6 +57,16 @@ RowBlock computeRows(const ListLayout &layout, char decimalMark, bool strict, st
     block.lines = reader.line() - 1;
     block.decimalMark = row.decimalMark();
     return block;
+}
+
+// The processors this process may run on (taskset, a container's cpuset),
+// which std::thread::hardware_concurrency() does not look at.
+unsigned usableProcessors()
+{
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 std::optional<std::size_t> columnNumber(const std::string &column)
@@ -238,7 +249,7 @@ int runBatch(const BatchOptions &options, ByteSource &input, ByteSink &output, s
     // The rows go in blocks of whole records. Until a row has shown the list's
     // decimal mark, each block needs the one before it and is computed here;
     // from then on they are computed on worker threads and written in order.
-    const unsigned workers = options.workers != 0 ? options.workers : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned workers = options.workers != 0 ? options.workers : usableProcessors();
     std::optional<WorkerPool<RowBlock>> pool;
     std::deque<std::future<RowBlock>> computing;
     std::uint64_t line = reader.line();
