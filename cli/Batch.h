@@ -28,8 +28,8 @@ struct BatchOptions {
     // of the write buffer; tests make it small to reach the refills, flushes
     // and many blocks. A few blocks are in memory at once.
     std::size_t bufferSize = std::size_t(1) << 18;
-    // Threads computing rows; 0 for one per processor, 1 to compute every row
-    // on the calling thread.
+    // Threads computing rows; 0 for one per processor the process may run
+    // on, 1 to compute every row on the calling thread.
     unsigned workers = 0;
 };
 
