@@ -17,7 +17,6 @@
 namespace {
 
 constexpr std::string_view utf8Bom = "\xEF\xBB\xBF";
-constexpr const char *unterminatedQuote = "a quoted cell is not closed before the end of the input";
 
 // A block of rows computed, ready to be written.
 struct RowBlock {

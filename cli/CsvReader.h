@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+// What is said of a record whose quoted cell the input leaves open.
+constexpr const char *unterminatedQuote = "a quoted cell is not closed before the end of the input";
+
 // One record of a CSV list (RFC 4180), as the bytes it came in.
 struct CsvRecord {
     std::string_view text;    // the record without its line end

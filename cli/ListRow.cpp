@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr const char *unterminatedQuote = "a quoted cell is not closed before the end of the input";
-
 std::string missing(Field field, std::size_t cellCount)
 {
     return std::string("column ") + roleName(field) + ": missing, the row has " + std::to_string(cellCount)
