@@ -56,10 +56,12 @@ else
 fi
 subHelp=$("$program" net --help); [[ "$subHelp" == "$help" ]] && echo "ok   net --help" || { echo "FAIL net --help"; failures=$((failures + 1)); }
 
-# A list with a bad row: every row out, the error line names file and line, status 1.
+# A list with a bad row: every row out, the error line names file and line, a
+# last line counts the rows not computed, status 1.
 printf 'dossard;depart;arrivee\r\n1;08:00:00,000;08:20:00,123\r\n2;8h15;09:00:00,000\r\n' > "$work/list.csv"
 expect "list with a bad row" 1 $'dossard;depart;arrivee;net\r\n1;08:00:00,000;08:20:00,123;00:20:00,12\r\n2;8h15;09:00:00,000;\r' \
-    "$work/list.csv:3: column depart: \"8h15\" is not a time hh:mm:ss.mmm" -- net --csv "$work/list.csv"
+    "$work/list.csv:3: column depart: \"8h15\" is not a time hh:mm:ss.mmm"$'\n'"$work/list.csv: 1 ligne non calculée sur 2" \
+    -- net --csv "$work/list.csv"
 expect "list without the columns, from standard input" 2 "" \
     "tempolix: stdin: column depart: not found in the header (name it with --depart COLUMN)" -- net --csv - <<< "a,b"
 
