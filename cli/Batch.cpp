@@ -30,8 +30,12 @@ constexpr std::size_t startSize = 64 * 1024;
 // writes is the limit anyway.
 constexpr unsigned maxWorkers = 8;
 
-// A block of rows computed, ready to be written.
+// A block of rows: its bytes, and once computed, what is written for it.
+// Blocks are used again and again, so that their memory is allocated (and
+// its pages touched for the first time) once per run, not once per block.
 struct RowBlock {
+    // A copy of the records, for a worker: the reader refills its buffer meanwhile.
+    std::string records;
     OutputBuffer output{0};
     // The messages of the rows that did not compute, one after the other;
     // for each, the line it names (counted from the block's first line as 1)
@@ -47,12 +51,15 @@ struct RowBlock {
     bool stopped = false;
 };
 
-RowBlock computeRows(const ListLayout &layout, bool strict, std::string_view records)
+void computeRows(const ListLayout &layout, bool strict, std::string_view records, RowBlock &block)
 {
-    RowBlock block;
     CsvReader reader(records, layout.delimiter);
     // Room for the usual row's growth: thirteen bytes on some thirty.
-    block.output = OutputBuffer(records.size() + records.size() / 2);
+    block.output.reset(records.size() + records.size() / 2);
+    block.messages.clear();
+    block.notes.clear();
+    block.rows = block.failed = 0;
+    block.stopped = false;
     ListRow row(layout);
     CsvRecord record;
     std::string error;
@@ -70,7 +77,6 @@ RowBlock computeRows(const ListLayout &layout, bool strict, std::string_view rec
         row.write(record, block.output);
     }
     block.lines = reader.line() - 1;
-    return block;
 }
 
 // The processors this process may run on (taskset, a container's cpuset),
@@ -430,33 +436,49 @@ private:
                 pool.reset();
         }
         std::deque<std::future<RowBlock>> computing;
+        // Blocks written, to be used again.
+        std::vector<RowBlock> spare;
+        const auto deliverFirst = [&] {
+            RowBlock block = computing.front().get();
+            computing.pop_front();
+            const bool going = deliver(block);
+            spare.push_back(std::move(block));
+            return going;
+        };
         bool going = true;
         std::string_view records;
         while (going) {
             const CsvInput::Part part = m_in.nextRecords(records);
             if (part == CsvInput::Part::End)
                 break;
-            if (part == CsvInput::Part::Records && !pool) {
-                going = deliver(computeRows(m_layout, m_options.strict, records));
-            } else if (part == CsvInput::Part::Records) {
-                // The block takes a copy of its bytes: the reader refills its buffer meanwhile.
-                computing.push_back(pool->submit([&layout = m_layout, strict = m_options.strict, bytes = std::string(records)] {
-                    return computeRows(layout, strict, bytes);
+            if (part == CsvInput::Part::Records) {
+                if (spare.empty())
+                    spare.emplace_back();
+                RowBlock block = std::move(spare.back());
+                spare.pop_back();
+                if (!pool) {
+                    computeRows(m_layout, m_options.strict, records, block);
+                    going = deliver(block);
+                    spare.push_back(std::move(block));
+                    continue;
+                }
+                block.records.assign(records);
+                computing.push_back(pool->submit([&layout = m_layout, strict = m_options.strict, block = std::move(block)]() mutable {
+                    computeRows(layout, strict, block.records, block);
+                    return std::move(block);
                 }));
                 // Enough blocks ahead to keep every worker busy.
-                if (computing.size() > workers) {
-                    going = deliver(computing.front().get());
-                    computing.pop_front();
-                }
+                if (computing.size() > workers)
+                    going = deliverFirst();
             } else {
                 // The blocks before it go out first.
-                for (; going && !computing.empty(); computing.pop_front())
-                    going = deliver(computing.front().get());
+                while (going && !computing.empty())
+                    going = deliverFirst();
                 going = going && passLongRecord(part, records);
             }
         }
-        for (; going && !computing.empty(); computing.pop_front())
-            going = deliver(computing.front().get());
+        while (going && !computing.empty())
+            going = deliverFirst();
     }
 
     // Writes a computed block; false when nothing more is to be written.

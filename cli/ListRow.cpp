@@ -59,8 +59,10 @@ bool ListRow::compute(const CsvRecord &record, std::string &error)
         }
         const std::string_view text = cellValue(m_cells.cell(i), m_scratch);
         if (!readCell(m_inputs[i], text, values[i])) {
-            error = std::string("column ") + roleName(m_inputs[i]) + ": \"" + printable(text) + "\" is not "
-                + expectedForm(m_inputs[i]);
+            // Built in place: a list where every row fails writes millions of these.
+            error.assign("column ").append(roleName(m_inputs[i])).append(": \"");
+            appendPrintable(error, text);
+            error.append("\" is not ").append(expectedForm(m_inputs[i]));
             return false;
         }
     }
@@ -244,23 +246,34 @@ std::string sizeText(std::size_t bytes)
 
 std::string printable(std::string_view value)
 {
-    constexpr std::size_t shown = 60;
     std::string text;
-    for (std::size_t i = 0; i < value.size() && i < shown; ++i) {
-        const auto c = static_cast<unsigned char>(value[i]);
+    appendPrintable(text, value);
+    return text;
+}
+
+void appendPrintable(std::string &text, std::string_view value)
+{
+    constexpr std::size_t shown = 60;
+    const std::string_view part = value.substr(0, shown);
+    // Runs of plain characters go in whole; the others are escaped.
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        const auto c = static_cast<unsigned char>(part[i]);
+        const bool escaped = c == '"' || c == '\\' || c < 32 || c == 127;
+        if (!escaped)
+            continue;
+        text.append(part.substr(plain, i - plain));
+        plain = i + 1;
         if (c == '"' || c == '\\') {
             text += '\\';
             text += static_cast<char>(c);
-        } else if (c < 32 || c == 127) {
-            static constexpr char hex[] = "0123456789abcdef";
-            text += "\\x";
-            text += hex[c >> 4];
-            text += hex[c & 15];
         } else {
-            text += static_cast<char>(c);
+            static constexpr char hex[] = "0123456789abcdef";
+            const char escape[] = {'\\', 'x', hex[c >> 4], hex[c & 15]};
+            text.append(escape, sizeof escape);
         }
     }
+    text.append(part.substr(plain));
     if (value.size() > shown)
         text += "...";
-    return text;
 }

@@ -111,3 +111,4 @@ std::string sizeText(std::size_t bytes);
 
 // A cell's value in an error message: on one line, and not endless.
 std::string printable(std::string_view value);
+void appendPrintable(std::string &text, std::string_view value);

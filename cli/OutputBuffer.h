@@ -25,6 +25,18 @@ public:
     {
     }
 
+    // Empties a buffer kept in memory, for use again with room for at least
+    // `capacity` bytes; the memory it has is kept.
+    void reset(std::size_t capacity)
+    {
+        if (capacity > m_capacity) {
+            m_data.reset(new char[capacity]);
+            m_capacity = capacity;
+        }
+        m_size = 0;
+        m_runs.clear();
+    }
+
     void append(std::string_view text)
     {
         if (text.empty())
