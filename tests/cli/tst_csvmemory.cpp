@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
-#include <sstream>
+#include <streambuf>
 
 // The heap a whole list takes, counted by this program's own operator new:
 // what the README promises ("a few MB whatever its length") must hold for
@@ -63,10 +63,31 @@ public:
     std::size_t bytes = 0;
 };
 
+// Keeps the first message line and counts the rest, so that the messages of
+// many rows take no memory of the test's own.
+class FirstLineBuffer : public std::streambuf
+{
+public:
+    std::string firstLine;
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (c != traits_type::eof() && !m_done) {
+            m_done = c == '\n';
+            firstLine += static_cast<char>(c);
+        }
+        return traits_type::not_eof(c);
+    }
+
+private:
+    bool m_done = false;
+};
+
 struct Measured {
     int status = -1;
     std::size_t written = 0;
-    std::string errors;
+    std::string firstError;
     // The most the heap held at once during the run, above what it held before.
     std::size_t peakMiB = 0;
 };
@@ -75,14 +96,15 @@ Measured measure(const BatchOptions &options, const std::string &input, std::siz
 {
     StringSource source(input, chunk);
     CountingSink sink;
-    std::ostringstream errors;
+    FirstLineBuffer errorLines;
+    std::ostream errors(&errorLines);
     const std::size_t before = liveBytes.load();
     peakBytes.store(before);
     Measured result;
     result.status = runBatch(options, source, sink, errors);
     result.peakMiB = (peakBytes.load() - before) >> 20;
     result.written = sink.bytes;
-    result.errors = errors.str();
+    result.firstError = errorLines.firstLine;
     return result;
 }
 
@@ -135,7 +157,7 @@ void CsvMemoryTest::quoteLeftOpenIsBounded()
     const Measured result = measure(options, input, std::size_t(1) << 20);
     QCOMPARE(result.status, 1);
     QCOMPARE(result.written, input.size() + 4);
-    QVERIFY(result.errors.starts_with("in.csv:2: a quoted cell is not closed before the end of the input\n"));
+    QCOMPARE(result.firstError, "in.csv:2: a quoted cell is not closed before the end of the input\n");
     QVERIFY2(result.peakMiB < 32, QByteArray::number(qulonglong(result.peakMiB)).constData());
 }
 
