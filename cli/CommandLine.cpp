@@ -55,8 +55,8 @@ bool writeOut(std::string_view text)
 // and by the option the parser names first.
 std::string parseErrorText(const CLI::App &app, const CLI::ParseError &error)
 {
-    if (dynamic_cast<const CLI::ExtrasError *>(&error)) {
-        const std::vector<std::string> extras = app.remaining();
+    if (const std::vector<std::string> extras = app.remaining();
+        dynamic_cast<const CLI::ExtrasError *>(&error) && !extras.empty()) {
         std::string text = extras.size() > 1 ? "arguments inattendus :" : "argument inattendu :";
         for (const std::string &extra : extras)
             text += " \"" + printable(extra) + '"';
@@ -154,7 +154,7 @@ int runList(CalcMode mode, const CommandArguments &arguments)
         // A list that cannot be read (a folder, a failing disk) is the same
         // error as one that cannot be opened; output that fails is a failed run.
         const bool reading = std::string_view(error.what()).starts_with("read");
-        std::cerr << "tempolix: " << (reading ? options.inputName + ":" : std::string("sortie standard :")) << ' '
+        std::cerr << "tempolix: " << (reading ? options.inputName + ": " : std::string("sortie standard : "))
                   << systemErrorText(error.code().value()) << '\n';
         status = reading ? BatchUsageError : BatchRowFailed;
     }
