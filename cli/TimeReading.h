@@ -37,7 +37,8 @@ TimeReading readClockTime(std::string_view text, bool commaIsDecimal, Millisecon
 
 // The same for "hh:mm:ss.mmm" exactly (two hour digits, so never out of
 // range), the shape of nearly every cell of a list, read from its twelve
-// bytes with a few integer operations; false for any other text. Inline, so that a list's loop reads it without a call.
+// bytes with a few integer operations; false for any other text. Inline, so
+// that a list's loop reads it without a call.
 // Little-endian only (byte 0 of a word is the first character).
 inline bool readUsualClockTime(std::string_view text, bool commaIsDecimal, Milliseconds &value)
 {
