@@ -110,7 +110,8 @@ std::string planColumns(const BatchOptions &options, const std::vector<std::stri
             if ((*names)[i] == folded)
                 return i;
         }
-        error = std::string("colonne ") + roleName(field) + " : l'en-tête n'a pas de colonne \"" + printable(column) + '"';
+        error = std::string("colonne ") + roleName(field) + " : l'en-tête n'a pas de colonne \"" + printable(column)
+            + '"';
         return std::nullopt;
     };
 

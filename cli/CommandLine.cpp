@@ -72,7 +72,9 @@ std::string parseErrorText(const CLI::App &app, const CLI::ParseError &error)
             at = found;
         }
     }
-    if (named && (dynamic_cast<const CLI::ArgumentMismatch *>(&error) || dynamic_cast<const CLI::ConversionError *>(&error)))
+    const bool aboutValues = dynamic_cast<const CLI::ArgumentMismatch *>(&error)
+        || dynamic_cast<const CLI::ConversionError *>(&error);
+    if (named && aboutValues)
         return named->get_name() + (named->get_items_expected_max() == 0 ? " ne prend pas de valeur"
                                                                           : " attend une et une seule valeur");
     return "arguments mal formés (" + printable(what) + ')';
@@ -220,7 +222,8 @@ int runCommandLine(int argc, const char *const *argv)
                                                "ne vont qu'avec --csv");
     if (const std::size_t count = arguments.values.size(); count != 2)
         return usageError(std::string(first) + " : il faut " + expected + ", "
-                          + (count == 0 ? std::string("aucune valeur reçue")
-                                        : std::to_string(count) + (count == 1 ? " valeur reçue" : " valeurs reçues")));
+                          + (count == 0   ? std::string("aucune valeur reçue")
+                             : count == 1 ? std::string("1 valeur reçue")
+                                          : std::to_string(count) + " valeurs reçues"));
     return runOne(*mode, arguments);
 }
