@@ -4,6 +4,7 @@
 #include "CsvInput.h"
 #include "CsvReader.h"
 #include "ListRow.h"
+#include "Messages.h"
 #include "OutputBuffer.h"
 #include "TimeReading.h"
 #include "WorkerPool.h"
@@ -117,12 +118,12 @@ std::string planColumns(const BatchOptions &options, const std::vector<std::stri
         const std::string &column = options.columns[static_cast<std::size_t>(field)];
         if (const auto number = columnNumber(column)) {
             if (names && *number >= names->size())
-                error = std::string("column ") + roleName(field) + ": the header has no column " + column;
+                error = std::string("colonne ") + roleName(field) + " : l'en-tête n'a pas de colonne " + column;
             return number;
         }
         if (!names) {
-            error = std::string("column ") + roleName(field) + ": \"" + column
-                + "\" is not a column number (a list without a header has no names)";
+            error = std::string("colonne ") + roleName(field) + " : \"" + printable(column)
+                + "\" n'est pas un numéro de colonne (une liste sans en-tête n'a pas de noms)";
             return std::nullopt;
         }
         const std::string folded = foldedName(column);
@@ -130,7 +131,8 @@ std::string planColumns(const BatchOptions &options, const std::vector<std::stri
             if ((*names)[i] == folded)
                 return i;
         }
-        error = std::string("column ") + roleName(field) + ": the header has no column \"" + column + '"';
+        error = std::string("colonne ") + roleName(field) + " : l'en-tête n'a pas de colonne \"" + printable(column)
+            + '"';
         return std::nullopt;
     };
 
@@ -147,8 +149,8 @@ std::string planColumns(const BatchOptions &options, const std::vector<std::stri
         if (!error.empty())
             return error;
         if (!column)
-            return std::string("column ") + roleName(field) + ": not found in the header (name it with --"
-                + roleName(field) + " COLUMN)";
+            return std::string("colonne ") + roleName(field) + " : absente de l'en-tête (indiquez-la avec --"
+                + roleName(field) + " COLONNE)";
         plan.inputs[i] = *column;
     }
 
@@ -161,8 +163,8 @@ std::string planColumns(const BatchOptions &options, const std::vector<std::stri
     plan.addedAt = names && !plan.output ? names->size() : 0;
 
     if (plan.inputs[0] == plan.inputs[1] || plan.output == plan.inputs[0] || plan.output == plan.inputs[1])
-        return std::string("columns ") + roleName(inputs[0]) + ", " + roleName(inputs[1]) + " and "
-            + roleName(computed) + " must be different columns";
+        return std::string("colonnes ") + roleName(inputs[0]) + ", " + roleName(inputs[1]) + " et "
+            + roleName(computed) + " : trois colonnes différentes sont nécessaires";
     return {};
 }
 
@@ -186,8 +188,10 @@ char decimalMarkOfStart(std::string_view rows, bool wholeList, const ListLayout 
         for (std::size_t i = 0; i < 2; ++i) {
             if (!cells.has(i))
                 continue;
+            // A time past the range shows its mark as well as any.
             const std::string_view text = cellValue(cells.cell(i), scratch);
-            if (!readFieldValue(fields[i], text, true))
+            Milliseconds value = 0;
+            if (readFieldValue(fields[i], text, true, value) == TimeReading::NotATime)
                 continue;
             if (const char mark = decimalMarkOf(text); mark != '\0')
                 return mark;

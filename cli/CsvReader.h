@@ -7,7 +7,7 @@
 #include <vector>
 
 // What is said of a record whose quoted cell the input leaves open.
-constexpr const char *unterminatedQuote = "a quoted cell is not closed before the end of the input";
+constexpr const char *unterminatedQuote = "une cellule entre guillemets reste ouverte jusqu'à la fin de l'entrée";
 
 // Where records end in CSV bytes (RFC 4180): at a line break outside quoted
 // cells. A double quote opens a quoted cell only at the start of a cell;

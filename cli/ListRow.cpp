@@ -1,5 +1,6 @@
 #include "ListRow.h"
 
+#include "Messages.h"
 #include "TimeReading.h"
 
 #include <algorithm>
@@ -8,8 +9,8 @@ namespace {
 
 std::string missing(Field field, std::size_t cellCount)
 {
-    return std::string("column ") + roleName(field) + ": missing, the row has " + std::to_string(cellCount)
-        + (cellCount == 1 ? " cell" : " cells");
+    return std::string("colonne ") + roleName(field) + " : absente, la ligne a " + std::to_string(cellCount)
+        + (cellCount == 1 ? " cellule" : " cellules");
 }
 
 // The columns the finder looks for: the two inputs, then the computed one's own.
@@ -58,20 +59,24 @@ bool ListRow::compute(const CsvRecord &record, std::string &error)
             return false;
         }
         const std::string_view text = cellValue(m_cells.cell(i), m_scratch);
-        if (!readCell(m_inputs[i], text, values[i])) {
+        if (const TimeReading reading = readCell(m_inputs[i], text, values[i]); reading != TimeReading::Read) {
             // Built in place: a list where every row fails writes millions of these.
-            error.assign("column ").append(roleName(m_inputs[i])).append(": \"");
-            appendPrintable(error, text);
-            error.append("\" is not ").append(expectedForm(m_inputs[i]));
+            error.assign("colonne ").append(roleName(m_inputs[i])).append(" : ");
+            appendUnreadValue(error, m_inputs[i], reading, text);
             return false;
         }
+    }
+    Milliseconds result = 0;
+    if (!m_rule(values[0], values[1], result)) {
+        error = std::string("colonne ") + roleName(m_computed) + " : " + resultOutOfRange();
+        return false;
     }
     // A decimal mark that also separates cells needs the cell quoted.
     const bool quoted = m_layout.decimalMark == m_layout.delimiter;
     char *p = m_cell;
     if (quoted)
         *p++ = '"';
-    p += writeFullLayout(p, m_rule(values[0], values[1]), m_layout.fraction, m_layout.decimalMark);
+    p += writeFullLayout(p, result, m_layout.fraction, m_layout.decimalMark);
     if (quoted)
         *p++ = '"';
     m_cellLength = static_cast<std::size_t>(p - m_cell);
@@ -81,14 +86,11 @@ bool ListRow::compute(const CsvRecord &record, std::string &error)
 // The usual clock shape first, returned without std::optional: GCC passes an
 // optional<int> through memory in two stores and one load, which stalled the
 // processor on every cell (a quarter of a list's time).
-bool ListRow::readCell(Field field, std::string_view text, Milliseconds &value) const
+TimeReading ListRow::readCell(Field field, std::string_view text, Milliseconds &value) const
 {
     if (field != Field::EditNet && readUsualClockTime(text, m_layout.commaIsDecimal, value))
-        return true;
-    const auto read = readFieldValue(field, text, m_layout.commaIsDecimal);
-    if (read)
-        value = *read;
-    return read.has_value();
+        return TimeReading::Read;
+    return readFieldValue(field, text, m_layout.commaIsDecimal, value);
 }
 
 void ListRow::writeReplacing(const CsvRecord &record, std::string_view cell, OutputBuffer &out) const
@@ -244,36 +246,3 @@ std::string sizeText(std::size_t bytes)
     return std::to_string(bytes) + " octets";
 }
 
-std::string printable(std::string_view value)
-{
-    std::string text;
-    appendPrintable(text, value);
-    return text;
-}
-
-void appendPrintable(std::string &text, std::string_view value)
-{
-    constexpr std::size_t shown = 60;
-    const std::string_view part = value.substr(0, shown);
-    // Runs of plain characters go in whole; the others are escaped.
-    std::size_t plain = 0;
-    for (std::size_t i = 0; i < part.size(); ++i) {
-        const auto c = static_cast<unsigned char>(part[i]);
-        const bool escaped = c == '"' || c == '\\' || c < 32 || c == 127;
-        if (!escaped)
-            continue;
-        text.append(part.substr(plain, i - plain));
-        plain = i + 1;
-        if (c == '"' || c == '\\') {
-            text += '\\';
-            text += static_cast<char>(c);
-        } else {
-            static constexpr char hex[] = "0123456789abcdef";
-            const char escape[] = {'\\', 'x', hex[c >> 4], hex[c & 15]};
-            text.append(escape, sizeof escape);
-        }
-    }
-    text.append(part.substr(plain));
-    if (value.size() > shown)
-        text += "...";
-}

@@ -53,7 +53,7 @@ public:
     void write(const CsvRecord &record, OutputBuffer &out) const;
 
 private:
-    bool readCell(Field field, std::string_view text, Milliseconds &value) const;
+    TimeReading readCell(Field field, std::string_view text, Milliseconds &value) const;
     // The record with one of its cells replaced.
     void writeReplacing(const CsvRecord &record, std::string_view cell, OutputBuffer &out) const;
 
@@ -108,7 +108,3 @@ std::string tooLongRecord(std::size_t limit);
 
 // A size in a message: "16 Mio", "4 Kio", "100 octets".
 std::string sizeText(std::size_t bytes);
-
-// A cell's value in an error message: on one line, and not endless.
-std::string printable(std::string_view value);
-void appendPrintable(std::string &text, std::string_view value);

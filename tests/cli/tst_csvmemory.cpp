@@ -157,7 +157,7 @@ void CsvMemoryTest::quoteLeftOpenIsBounded()
     const Measured result = measure(options, input, std::size_t(1) << 20);
     QCOMPARE(result.status, 1);
     QCOMPARE(result.written, input.size() + 4);
-    QCOMPARE(result.firstError, "in.csv:2: a quoted cell is not closed before the end of the input\n");
+    QCOMPARE(result.firstError, "in.csv:2: une cellule entre guillemets reste ouverte jusqu'à la fin de l'entrée\n");
     QVERIFY2(result.peakMiB < 32, QByteArray::number(qulonglong(result.peakMiB)).constData());
 }
 

@@ -1,0 +1,106 @@
+#include "Messages.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// Said of a value or a result past largestTime.
+constexpr std::string_view outOfRange = "est hors limites (de -596:31:23.647 à 596:31:23.647)";
+
+} // namespace
+
+std::string printable(std::string_view value)
+{
+    std::string text;
+    appendPrintable(text, value);
+    return text;
+}
+
+void appendPrintable(std::string &text, std::string_view value)
+{
+    constexpr std::size_t shown = 60;
+    const std::string_view part = value.substr(0, shown);
+    // Runs of plain characters go in whole; the others are escaped.
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        const auto c = static_cast<unsigned char>(part[i]);
+        if (c != '"' && c != '\\' && c >= 32 && c != 127)
+            continue;
+        text.append(part.substr(plain, i - plain));
+        plain = i + 1;
+        if (c == '"' || c == '\\') {
+            text += '\\';
+            text += static_cast<char>(c);
+        } else {
+            static constexpr char hex[] = "0123456789abcdef";
+            const char escape[] = {'\\', 'x', hex[c >> 4], hex[c & 15]};
+            text.append(escape, sizeof escape);
+        }
+    }
+    text.append(part.substr(plain));
+    if (value.size() > shown)
+        text += "...";
+}
+
+std::string unreadValue(Field field, TimeReading reading, std::string_view text)
+{
+    std::string message;
+    appendUnreadValue(message, field, reading, text);
+    return message;
+}
+
+void appendUnreadValue(std::string &message, Field field, TimeReading reading, std::string_view text)
+{
+    message += '"';
+    appendPrintable(message, text);
+    message += "\" ";
+    if (reading == TimeReading::OutOfRange)
+        message.append(outOfRange);
+    else
+        message.append(field == Field::EditNet ? "n'est pas un temps net [[hh:]mm:]ss.cc"
+                                               : "n'est pas une heure hh:mm:ss.mmm");
+}
+
+std::string resultOutOfRange()
+{
+    return std::string("le résultat ").append(outOfRange);
+}
+
+std::string systemErrorText(int code)
+{
+    switch (code) {
+    case ENOENT:
+        return "aucun fichier de ce nom";
+    case EACCES:
+    case EPERM:
+        return "permission refusée";
+    case EISDIR:
+        return "c'est un dossier, pas un fichier";
+    case ENOTDIR:
+        return "un élément du chemin n'est pas un dossier";
+    case ENOSPC:
+        return "plus de place sur le périphérique";
+    case EDQUOT:
+        return "quota de disque dépassé";
+    case EFBIG:
+        return "fichier trop grand";
+    case EROFS:
+        return "système de fichiers en lecture seule";
+    case EIO:
+        return "erreur d'entrée-sortie";
+    case ELOOP:
+        return "trop de liens symboliques";
+    case ENAMETOOLONG:
+        return "nom de fichier trop long";
+    case EMFILE:
+    case ENFILE:
+        return "trop de fichiers ouverts";
+    case ENOMEM:
+        return "mémoire insuffisante";
+    default:
+        break;
+    }
+    // The system's own text, in the C locale.
+    return "erreur " + std::to_string(code) + " (" + std::strerror(code) + ')';
+}
