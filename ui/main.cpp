@@ -1,18 +1,14 @@
-#include "DisplayCheck.h"
 #include "MainWindow.h"
+#include "NoDisplayReport.h"
 
 #include <QApplication>
 #include <QIcon>
 
-#include <cstdio>
-
 int main(int argc, char *argv[])
 {
-    if (const std::string problem = displayProblem(argc, argv); !problem.empty()) {
-        std::fprintf(stderr, "tempolix: no display: %s\n", problem.c_str());
-        return 1;
-    }
+    NoDisplayReport noDisplay;
     QApplication app(argc, argv);
+    noDisplay.connected();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tempolix.png")));
     MainWindow window;
     window.show();
