@@ -54,5 +54,6 @@ Code de sortie : 0 tout est calculé, 1 une valeur ou une ligne ne se lit pas,
 
 const char *versionText()
 {
-    return "tempolix " TEMPOLIX_VERSION "\n";
+    return "tempolix " TEMPOLIX_VERSION "\n"
+           "Licence GPL-3.0-or-later : GNU GPL version 3 ou ultérieure <https://www.gnu.org/licenses/gpl-3.0.html>\n";
 }

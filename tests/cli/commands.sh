@@ -44,7 +44,8 @@ expect "unknown command" 2 "" 'tempolix: unknown command "sum"; the commands are
 expect "unknown option" 2 "" "tempolix: net: The following argument was not expected: --fast (tempolix --help)" -- net --fast 08:00:00.000 08:00:01.000
 expect "list option without a list" 2 "" "tempolix: net: --depart, --arrivee, --net, --delimiter, --no-header and --strict need --csv (tempolix --help)" -- net --strict 08:00:00.000 08:00:01.000
 expect "missing list" 2 "" "tempolix: $work/none.csv: No such file or directory" -- net --csv "$work/none.csv"
-expect "version" 0 "tempolix 1.0.0" "" -- --version
+expect "version" 0 "tempolix 1.0.0
+Licence GPL-3.0-or-later : GNU GPL version 3 ou ultérieure <https://www.gnu.org/licenses/gpl-3.0.html>" "" -- --version
 
 # --help: French, on standard output, an example for each command, no display needed.
 help=$("$program" --help 2> "$work/err"); status=$?
