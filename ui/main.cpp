@@ -1,15 +1,15 @@
 #include "MainWindow.h"
 #include "NoDisplayReport.h"
+#include "ProgramIcon.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char *argv[])
 {
     NoDisplayReport noDisplay;
     QApplication app(argc, argv);
     noDisplay.connected();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tempolix.png")));
+    QApplication::setWindowIcon(programIcon());
     MainWindow window;
     window.show();
     // A window manager activates a shown window; without one nothing would.
