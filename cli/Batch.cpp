@@ -3,6 +3,7 @@
 #include "Computation.h"
 #include "CsvReader.h"
 #include "ListRow.h"
+#include "Messages.h"
 #include "OutputBuffer.h"
 #include "WorkerPool.h"
 
@@ -96,12 +97,12 @@ std::string planColumns(const BatchOptions &options, const std::vector<std::stri
         const std::string &column = options.columns[static_cast<std::size_t>(field)];
         if (const auto number = columnNumber(column)) {
             if (names && *number >= names->size())
-                error = std::string("column ") + roleName(field) + ": the header has no column " + column;
+                error = std::string("colonne ") + roleName(field) + " : l'en-tête n'a pas de colonne " + column;
             return number;
         }
         if (!names) {
-            error = std::string("column ") + roleName(field) + ": \"" + column
-                + "\" is not a column number (a list without a header has no names)";
+            error = std::string("colonne ") + roleName(field) + " : \"" + printable(column)
+                + "\" n'est pas un numéro de colonne (une liste sans en-tête n'a pas de noms)";
             return std::nullopt;
         }
         const std::string folded = foldedName(column);
@@ -109,7 +110,8 @@ std::string planColumns(const BatchOptions &options, const std::vector<std::stri
             if ((*names)[i] == folded)
                 return i;
         }
-        error = std::string("column ") + roleName(field) + ": the header has no column \"" + column + '"';
+        error = std::string("colonne ") + roleName(field) + " : l'en-tête n'a pas de colonne \"" + printable(column)
+            + '"';
         return std::nullopt;
     };
 
@@ -126,8 +128,8 @@ std::string planColumns(const BatchOptions &options, const std::vector<std::stri
         if (!error.empty())
             return error;
         if (!column)
-            return std::string("column ") + roleName(field) + ": not found in the header (name it with --"
-                + roleName(field) + " COLUMN)";
+            return std::string("colonne ") + roleName(field) + " : absente de l'en-tête (indiquez-la avec --"
+                + roleName(field) + " COLONNE)";
         plan.inputs[i] = *column;
     }
 
@@ -139,8 +141,8 @@ std::string planColumns(const BatchOptions &options, const std::vector<std::stri
         return error;
 
     if (plan.inputs[0] == plan.inputs[1] || plan.output == plan.inputs[0] || plan.output == plan.inputs[1])
-        return std::string("columns ") + roleName(inputs[0]) + ", " + roleName(inputs[1]) + " and "
-            + roleName(computed) + " must be different columns";
+        return std::string("colonnes ") + roleName(inputs[0]) + ", " + roleName(inputs[1]) + " et "
+            + roleName(computed) + " : trois colonnes différentes sont nécessaires";
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "Batch.h"
 #include "ByteStreams.h"
 #include "Computation.h"
+#include "Messages.h"
 
 #include <CLI/App.hpp>
 #include <CLI/Config.hpp>
@@ -10,7 +11,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <iostream>
 #include <string>
@@ -45,9 +45,39 @@ bool writeOut(std::string_view text)
         out.write(text);
         return true;
     } catch (const std::system_error &error) {
-        std::cerr << "tempolix: standard output: " << std::strerror(error.code().value()) << '\n';
+        std::cerr << "tempolix: sortie standard : " << systemErrorText(error.code().value()) << '\n';
         return false;
     }
+}
+
+// A parse error of the options, in the help's words. The option parser's own
+// texts are English; the errors these options can meet are told by their kind
+// and by the option the parser names first.
+std::string parseErrorText(const CLI::App &app, const CLI::ParseError &error)
+{
+    if (const std::vector<std::string> extras = app.remaining();
+        dynamic_cast<const CLI::ExtrasError *>(&error) && !extras.empty()) {
+        std::string text = extras.size() > 1 ? "arguments inattendus :" : "argument inattendu :";
+        for (const std::string &extra : extras)
+            text += " \"" + printable(extra) + '"';
+        return text;
+    }
+    const std::string_view what = error.what();
+    const CLI::Option *named = nullptr;
+    std::size_t at = std::string_view::npos;
+    for (const CLI::Option *option : app.get_options()) {
+        const std::size_t found = what.find(option->get_name());
+        if (option->nonpositional() && found < at) {
+            named = option;
+            at = found;
+        }
+    }
+    const bool aboutValues = dynamic_cast<const CLI::ArgumentMismatch *>(&error)
+        || dynamic_cast<const CLI::ConversionError *>(&error);
+    if (named && aboutValues)
+        return named->get_name() + (named->get_items_expected_max() == 0 ? " ne prend pas de valeur"
+                                                                          : " attend une et une seule valeur");
+    return "arguments mal formés (" + printable(what) + ')';
 }
 
 std::optional<char> delimiterOf(const std::string &text)
@@ -76,15 +106,19 @@ int runOne(CalcMode mode, const CommandArguments &arguments)
     const auto inputs = inputFields(mode);
     std::array<Milliseconds, 2> values{};
     for (std::size_t i = 0; i < 2; ++i) {
-        const auto value = readFieldValue(inputs[i], arguments.values[i]);
-        if (!value) {
-            std::cerr << "tempolix: " << upper(roleName(inputs[i])) << ": \"" << arguments.values[i]
-                      << "\" is not " << expectedForm(inputs[i]) << '\n';
+        // Nothing on a command line separates cells: ',' is a decimal mark as well as '.'.
+        const TimeReading reading = readFieldValue(inputs[i], arguments.values[i], true, values[i]);
+        if (reading != TimeReading::Read) {
+            std::cerr << "tempolix: " << upper(roleName(inputs[i])) << " : "
+                      << unreadValue(inputs[i], reading, arguments.values[i]) << '\n';
             return BatchRowFailed;
         }
-        values[i] = *value;
     }
-    const Milliseconds result = compute(mode, values[0], values[1]);
+    Milliseconds result = 0;
+    if (!RowRule(mode)(values[0], values[1], result)) {
+        std::cerr << "tempolix: " << upper(roleName(computedField(mode))) << " : " << resultOutOfRange() << '\n';
+        return BatchRowFailed;
+    }
     return writeOut(windowText(mode, result, arguments.netToMillisecond) + '\n') ? BatchOk : BatchRowFailed;
 }
 
@@ -99,8 +133,9 @@ int runList(CalcMode mode, const CommandArguments &arguments)
     if (!arguments.delimiter.empty()) {
         options.delimiter = delimiterOf(arguments.delimiter);
         if (!options.delimiter)
-            return usageError("--delimiter: \"" + arguments.delimiter
-                              + "\" cannot separate cells (one character, not a letter, digit, quote, ':', '.' or '-'; or tab)");
+            return usageError("--delimiter : \"" + printable(arguments.delimiter)
+                              + "\" ne peut pas séparer les cellules (un seul caractère, ni lettre, ni chiffre, ni "
+                                "guillemet, ni ':', '.' ou '-' ; ou tab)");
     }
 
     int fd = STDIN_FILENO;
@@ -108,7 +143,7 @@ int runList(CalcMode mode, const CommandArguments &arguments)
     if (arguments.csv != "-") {
         fd = ::open(arguments.csv.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
-            std::cerr << "tempolix: " << arguments.csv << ": " << std::strerror(errno) << '\n';
+            std::cerr << "tempolix: " << arguments.csv << ": " << systemErrorText(errno) << '\n';
             return BatchUsageError;
         }
     }
@@ -118,8 +153,12 @@ int runList(CalcMode mode, const CommandArguments &arguments)
         FdSink output(STDOUT_FILENO);
         status = runBatch(options, input, output, std::cerr);
     } catch (const std::system_error &error) {
-        std::cerr << "tempolix: " << (std::string_view(error.what()).starts_with("read") ? options.inputName : std::string("standard output"))
-                  << ": " << std::strerror(error.code().value()) << '\n';
+        // A list that cannot be read (a folder, a failing disk) is the same
+        // error as one that cannot be opened; output that fails is a failed run.
+        const bool reading = std::string_view(error.what()).starts_with("read");
+        std::cerr << "tempolix: " << (reading ? options.inputName + ": " : std::string("sortie standard : "))
+                  << systemErrorText(error.code().value()) << '\n';
+        status = reading ? BatchUsageError : BatchRowFailed;
     }
     if (fd != STDIN_FILENO)
         ::close(fd);
@@ -145,7 +184,7 @@ int runCommandLine(int argc, const char *const *argv)
         return writeOut(versionText()) ? BatchOk : BatchRowFailed;
     const auto mode = modeOfCommand(first);
     if (!mode)
-        return usageError("unknown command \"" + std::string(first) + "\"; the commands are net, arrivee, depart");
+        return usageError("commande inconnue \"" + printable(first) + "\" ; les commandes sont net, arrivee, depart");
 
     CommandArguments arguments;
     CLI::App app("", "tempolix " + std::string(first));
@@ -163,27 +202,28 @@ int runCommandLine(int argc, const char *const *argv)
     try {
         app.parse(argc - 1, argv + 1);
     } catch (const CLI::ParseError &error) {
-        return usageError(std::string(first) + ": " + error.what());
+        return usageError(std::string(first) + " : " + parseErrorText(app, error));
     }
     if (arguments.help)
         return writeOut(helpText()) ? BatchOk : BatchRowFailed;
 
     const auto inputs = inputFields(*mode);
-    const std::string expected = upper(roleName(inputs[0])) + " and " + upper(roleName(inputs[1]));
+    const std::string expected = upper(roleName(inputs[0])) + " et " + upper(roleName(inputs[1]));
     if (!arguments.csv.empty()) {
         if (!arguments.values.empty())
-            return usageError(std::string(first) + ": with --csv, " + expected + " come from the list, not \""
-                              + arguments.values.front() + '"');
+            return usageError(std::string(first) + " : avec --csv, " + expected + " viennent de la liste, pas de \""
+                              + printable(arguments.values.front()) + '"');
         return runList(*mode, arguments);
     }
     const bool listOptions = arguments.noHeader || arguments.strict || !arguments.delimiter.empty()
         || !arguments.columns[0].empty() || !arguments.columns[1].empty() || !arguments.columns[2].empty();
     if (listOptions)
-        return usageError(std::string(first) + ": --depart, --arrivee, --net, --delimiter, --no-header and --strict "
-                                               "need --csv");
-    if (arguments.values.size() != 2)
-        return usageError(std::string(first) + ": expected " + expected + ", got "
-                          + std::to_string(arguments.values.size()) + " value"
-                          + (arguments.values.size() == 1 ? "" : "s"));
+        return usageError(std::string(first) + " : --depart, --arrivee, --net, --delimiter, --no-header et --strict "
+                                               "ne vont qu'avec --csv");
+    if (const std::size_t count = arguments.values.size(); count != 2)
+        return usageError(std::string(first) + " : il faut " + expected + ", "
+                          + (count == 0   ? std::string("aucune valeur reçue")
+                             : count == 1 ? std::string("1 valeur reçue")
+                                          : std::to_string(count) + " valeurs reçues"));
     return runOne(*mode, arguments);
 }

@@ -1,6 +1,5 @@
 #include "Computation.h"
 
-#include "TimeReading.h"
 #include "TimeText.h"
 
 std::optional<CalcMode> modeOfCommand(std::string_view name)
@@ -27,29 +26,16 @@ const char *roleName(Field field)
     return "net";
 }
 
-std::optional<Milliseconds> readFieldValue(Field field, std::string_view text, bool commaIsDecimal)
+TimeReading readFieldValue(Field field, std::string_view text, bool commaIsDecimal, Milliseconds &value)
 {
     if (field == Field::EditNet)
-        return readNetDuration(text, commaIsDecimal);
-    return readClockTime(text, commaIsDecimal);
-}
-
-const char *expectedForm(Field field)
-{
-    if (field == Field::EditNet)
-        return "a net time [[hh:]mm:]ss.cc";
-    return "a time hh:mm:ss.mmm";
-}
-
-Milliseconds compute(CalcMode mode, Milliseconds first, Milliseconds second)
-{
-    return RowRule(mode)(first, second);
+        return readNetDuration(text, commaIsDecimal, value);
+    return readClockTime(text, commaIsDecimal, value);
 }
 
 RowRule::RowRule(CalcMode mode)
-    : m_state{mode}
-    , m_first(m_state.valueOf(inputFields(mode)[0]))
-    , m_second(m_state.valueOf(inputFields(mode)[1]))
+    : m_firstSign(mode == CalcNet ? -1 : 1)    // net: arrival - departure
+    , m_secondSign(mode == CalcDepart ? -1 : 1) // departure: arrival - net
 {
 }
 

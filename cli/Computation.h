@@ -1,13 +1,14 @@
 #pragma once
 
 #include "CalculatorState.h"
+#include "TimeReading.h"
 
-#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-// What a command computes, through the window's own rule and texts.
+// What a command computes: the window's three rules and its texts.
 
 // The command names of a mode: French as in the window, accented or not, and English.
 std::optional<CalcMode> modeOfCommand(std::string_view name);
@@ -16,34 +17,31 @@ std::optional<CalcMode> modeOfCommand(std::string_view name);
 const char *roleName(Field field);
 
 // A departure or arrival reads as a clock time, a net time as a duration.
-std::optional<Milliseconds> readFieldValue(Field field, std::string_view text, bool commaIsDecimal = false);
+TimeReading readFieldValue(Field field, std::string_view text, bool commaIsDecimal, Milliseconds &value);
 
-// What a text of `field` was expected to be, for error messages.
-const char *expectedForm(Field field);
-
-// The mode's rule applied to its two inputs, given in the order of inputFields(mode).
-Milliseconds compute(CalcMode mode, Milliseconds first, Milliseconds second);
-
-// The same for many rows: one calculator state, whose two inputs are set in
-// place for each row before the rule runs.
+// The mode's rule (departure = arrival - net, arrival = departure + net,
+// net = arrival - departure) on its two inputs, given in the order of
+// inputFields(mode). Unlike the window's 32-bit fields it does not wrap
+// around: a result past largestTime is refused.
 class RowRule
 {
 public:
     explicit RowRule(CalcMode mode);
-    RowRule(const RowRule &) = delete;
-    RowRule &operator=(const RowRule &) = delete;
 
-    Milliseconds operator()(Milliseconds first, Milliseconds second)
+    // False, with `result` untouched, when the result is out of range.
+    bool operator()(Milliseconds first, Milliseconds second, Milliseconds &result) const
     {
-        m_first = first;
-        m_second = second;
-        return applyRule(m_state);
+        const std::int64_t value = m_firstSign * first + m_secondSign * second;
+        if (value > largestTime || value < -largestTime)
+            return false;
+        result = static_cast<Milliseconds>(value);
+        return true;
     }
 
 private:
-    CalculatorState m_state;
-    Milliseconds &m_first;
-    Milliseconds &m_second;
+    // Each input is added or taken away.
+    std::int64_t m_firstSign;
+    std::int64_t m_secondSign;
 };
 
 // The text the window shows in the computed field; `netToMillisecond` keeps a

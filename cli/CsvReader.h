@@ -8,7 +8,7 @@
 #include <vector>
 
 // What is said of a record whose quoted cell the input leaves open.
-constexpr const char *unterminatedQuote = "a quoted cell is not closed before the end of the input";
+constexpr const char *unterminatedQuote = "une cellule entre guillemets reste ouverte jusqu'à la fin de l'entrée";
 
 // One record of a CSV list (RFC 4180), as the bytes it came in.
 struct CsvRecord {

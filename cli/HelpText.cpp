@@ -19,9 +19,13 @@ Commandes :
   depart ARRIVEE NET      le départ (aussi : départ, departure)
 
 Valeurs :
-  départ, arrivée         hh:mm:ss.mmm ou les neuf chiffres tapés dans la
-                          fenêtre (081530250)
+  départ, arrivée         heures (1 à 3 chiffres), minutes, secondes et 0 à 3
+                          décimales : 8:15:30, 08:15:30,25, 08:15:30.250 ; ou
+                          les neuf chiffres tapés dans la fenêtre (081530250)
   temps net               5.25, 1:05.25, 1:02:03.45, .50, 100:00.00
+  Les décimales suivent un point ou une virgule ; dans une liste séparée par
+  des virgules, un point seulement.
+  Limites des valeurs et du résultat : de -596:31:23.647 à 596:31:23.647.
   Un temps négatif s'écrit après -- : tempolix arrivee -- 08:00:00.000 -5.25
 
 Options :
@@ -47,8 +51,9 @@ Les colonnes se trouvent par leur nom d'en-tête : depart, départ, departure,
 start ; arrivee, arrivée, arrival, finish ; net, temps net, time. Une ligne
 qui ne se lit pas reçoit une cellule vide et un message sur la sortie d'erreur.
 
-Code de sortie : 0 tout est calculé, 1 une valeur ou une ligne ne se lit pas,
-2 erreur d'utilisation.
+Code de sortie : 0 tout est calculé ; 1 une valeur ou une ligne ne se lit
+pas ou sort des limites, ou la sortie ne s'écrit pas ; 2 erreur d'utilisation
+(commande, option ou colonne inconnue, fichier illisible ou dossier).
 )";
 }
 

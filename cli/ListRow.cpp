@@ -1,5 +1,6 @@
 #include "ListRow.h"
 
+#include "Messages.h"
 #include "TimeReading.h"
 
 #include <algorithm>
@@ -8,8 +9,8 @@ namespace {
 
 std::string missing(Field field, std::size_t cellCount)
 {
-    return std::string("column ") + roleName(field) + ": missing, the row has " + std::to_string(cellCount)
-        + (cellCount == 1 ? " cell" : " cells");
+    return std::string("colonne ") + roleName(field) + " : absente, la ligne a " + std::to_string(cellCount)
+        + (cellCount == 1 ? " cellule" : " cellules");
 }
 
 } // namespace
@@ -50,9 +51,8 @@ bool ListRow::compute(const CsvRecord &record, std::string &error)
             return false;
         }
         const std::string_view text = cellValue(m_cells[column], m_scratch);
-        if (!readCell(m_inputs[i], text, values[i])) {
-            error = std::string("column ") + roleName(m_inputs[i]) + ": \"" + printable(text) + "\" is not "
-                + expectedForm(m_inputs[i]);
+        if (const TimeReading reading = readCell(m_inputs[i], text, values[i]); reading != TimeReading::Read) {
+            error = std::string("colonne ") + roleName(m_inputs[i]) + " : " + unreadValue(m_inputs[i], reading, text);
             return false;
         }
         if (m_decimalMark == '\0')
@@ -62,22 +62,23 @@ bool ListRow::compute(const CsvRecord &record, std::string &error)
         error = missing(m_computed, m_cellCount);
         return false;
     }
-    m_cellLength = writeFullLayout(m_cell, m_rule(values[0], values[1]), m_layout.fraction,
-                                   m_decimalMark == ',' ? ',' : '.');
+    Milliseconds result = 0;
+    if (!m_rule(values[0], values[1], result)) {
+        error = std::string("colonne ") + roleName(m_computed) + " : " + resultOutOfRange();
+        return false;
+    }
+    m_cellLength = writeFullLayout(m_cell, result, m_layout.fraction, m_decimalMark == ',' ? ',' : '.');
     return true;
 }
 
 // The usual clock shape first, returned without std::optional: GCC passes an
 // optional<int> through memory in two stores and one load, which stalled the
 // processor on every cell (a quarter of a list's time).
-bool ListRow::readCell(Field field, std::string_view text, Milliseconds &value) const
+TimeReading ListRow::readCell(Field field, std::string_view text, Milliseconds &value) const
 {
     if (field != Field::EditNet && readUsualClockTime(text, m_layout.commaIsDecimal, value))
-        return true;
-    const auto read = readFieldValue(field, text, m_layout.commaIsDecimal);
-    if (read)
-        value = *read;
-    return read.has_value();
+        return TimeReading::Read;
+    return readFieldValue(field, text, m_layout.commaIsDecimal, value);
 }
 
 void ListRow::write(const CsvRecord &record, OutputBuffer &out) const
@@ -103,27 +104,4 @@ void ListRow::write(const CsvRecord &record, OutputBuffer &out) const
         out.append(cell);
     }
     out.append(record.lineEnd);
-}
-
-std::string printable(std::string_view value)
-{
-    constexpr std::size_t shown = 60;
-    std::string text;
-    for (std::size_t i = 0; i < value.size() && i < shown; ++i) {
-        const auto c = static_cast<unsigned char>(value[i]);
-        if (c == '"' || c == '\\') {
-            text += '\\';
-            text += static_cast<char>(c);
-        } else if (c < 32 || c == 127) {
-            static constexpr char hex[] = "0123456789abcdef";
-            text += "\\x";
-            text += hex[c >> 4];
-            text += hex[c & 15];
-        } else {
-            text += static_cast<char>(c);
-        }
-    }
-    if (value.size() > shown)
-        text += "...";
-    return text;
 }

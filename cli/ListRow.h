@@ -48,7 +48,7 @@ public:
     char decimalMark() const { return m_decimalMark; }
 
 private:
-    bool readCell(Field field, std::string_view text, Milliseconds &value) const;
+    TimeReading readCell(Field field, std::string_view text, Milliseconds &value) const;
 
     const ListLayout &m_layout;
     RowRule m_rule;
@@ -64,6 +64,3 @@ private:
     std::size_t m_cellLength = 0;
     bool m_passesWhole = false;
 };
-
-// A cell's value in an error message: on one line, and not endless.
-std::string printable(std::string_view value);

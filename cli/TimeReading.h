@@ -5,25 +5,40 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <string_view>
 
 // Strict readers for the command line and the CSV cells. Unlike the window's
 // fixed-slice reading, a text that is not a well-formed time never reads: a
 // typo must not turn into a plausible but wrong time in a result list.
 //
-// `decimalMark` is the character before the fraction; where a list uses ','
-// between cells it is '.', elsewhere ',' is read as well ('.' always is).
+// `commaIsDecimal`: ',' is read as the decimal mark as well as '.'. A list
+// whose cells are separated by ',' reads '.' only.
 
-// A clock time: "hh:mm:ss.mmm" (hours with two digits, or three from 100 on)
-// or the nine digits typed in the window ("081530250"). Minutes and seconds
-// are at most 59. A leading '-' reads a negative time, as the full layout
-// writes it.
-std::optional<Milliseconds> readClockTime(std::string_view text, bool commaIsDecimal = false);
+// The largest magnitude of a time, 596:31:23.647: what a field of the window
+// can show. Readers and results stay within it, on both sides of zero.
+constexpr Milliseconds largestTime = 2147483647;
 
-// The same for "hh:mm:ss.mmm" exactly, the shape of nearly every cell of a
-// list, read from its twelve bytes with a few integer operations; false for
-// any other text. Inline, so that a list's loop reads it without a call.
+// How a text read.
+enum class TimeReading : unsigned char {
+    Read,
+    // Not in any of the reader's forms.
+    NotATime,
+    // Well formed, but past largestTime.
+    OutOfRange,
+};
+
+// A clock time: hours of one to three digits, minutes and seconds of two,
+// at most 59, and an optional fraction of one to three digits after the
+// decimal mark (",25" is 250 ms): "8:15:30", "08:15:30,25", "100:00:00.000";
+// or the nine digits typed in the window ("081530250"). A leading '-' reads
+// a negative time, as the full layout writes it. `value` is set only when
+// the text reads.
+TimeReading readClockTime(std::string_view text, bool commaIsDecimal, Milliseconds &value);
+
+// The same for "hh:mm:ss.mmm" exactly (two hour digits, so never out of
+// range), the shape of nearly every cell of a list, read from its twelve
+// bytes with a few integer operations; false for any other text. Inline, so
+// that a list's loop reads it without a call.
 // Little-endian only (byte 0 of a word is the first character).
 inline bool readUsualClockTime(std::string_view text, bool commaIsDecimal, Milliseconds &value)
 {
@@ -55,7 +70,7 @@ inline bool readUsualClockTime(std::string_view text, bool commaIsDecimal, Milli
 }
 
 // The same as readClockTime, every shape read part by part.
-std::optional<Milliseconds> readClockTimeByParts(std::string_view text, bool commaIsDecimal);
+TimeReading readClockTimeByParts(std::string_view text, bool commaIsDecimal, Milliseconds &value);
 
 // A net time in the net field's forms: seconds, the decimal mark and one to
 // three fraction digits (tenths, hundredths, milliseconds), optionally after
@@ -63,7 +78,7 @@ std::optional<Milliseconds> readClockTimeByParts(std::string_view text, bool com
 // "1:02:03.45", ".50", "100:00.00", "00:20:00.000"). The leading part has any
 // number of digits; a part after a ':' has two, at most 59. A leading '-'
 // reads a negative time.
-std::optional<Milliseconds> readNetDuration(std::string_view text, bool commaIsDecimal = false);
+TimeReading readNetDuration(std::string_view text, bool commaIsDecimal, Milliseconds &value);
 
 // Which decimal mark a text that read uses, or '\0' when it has none.
 char decimalMarkOf(std::string_view text);

@@ -1,8 +1,11 @@
 // StrToMs on any text, MsToStr on any 32-bit value together with the round
-// trips between the two that hold, and the number patterns on any 64-bit
-// value with any of a few thousands separators.
+// trips between the two that hold, the number patterns on any 64-bit value
+// with any of a few thousands separators, and the command line's strict
+// readers against a plain statement of their forms.
 #include "FuzzCheck.h"
 #include "NumberPattern.h"
+#include "TimeLayout.h"
+#include "TimeReading.h"
 #include "TimeText.h"
 
 #include <algorithm>
@@ -10,6 +13,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -103,12 +107,106 @@ void checkPattern(std::int64_t value, const std::string &separator)
     setThousandsSeparator(",");
 }
 
+// How a text should read, from regular expressions of the forms: the reading
+// and, when it reads, the value.
+struct Expected {
+    TimeReading reading = TimeReading::NotATime;
+    std::int64_t value = 0;
+};
+
+Expected fromMagnitude(bool negative, std::int64_t magnitude)
+{
+    if (magnitude > largestTime)
+        return {TimeReading::OutOfRange, 0};
+    return {TimeReading::Read, negative ? -magnitude : magnitude};
+}
+
+std::int64_t fractionMillis(const std::string &digits)
+{
+    return digits.empty() ? 0 : std::stoll((digits + "00").substr(0, 3));
+}
+
+Expected expectedClockTime(const std::string &text, bool commaIsDecimal)
+{
+    static const std::regex withDot(R"(^(-?)(?:(\d\d)(\d\d)(\d\d)(\d{3})|(\d{1,3}):(\d\d):(\d\d)(?:\.(\d{1,3}))?)$)");
+    static const std::regex withComma(R"(^(-?)(?:(\d\d)(\d\d)(\d\d)(\d{3})|(\d{1,3}):(\d\d):(\d\d)(?:[.,](\d{1,3}))?)$)");
+    std::smatch m;
+    if (!std::regex_match(text, m, commaIsDecimal ? withComma : withDot))
+        return {};
+    const bool nine = m[2].matched;
+    const std::int64_t hours = std::stoll(m[nine ? 2 : 6]);
+    const std::int64_t minutes = std::stoll(m[nine ? 3 : 7]);
+    const std::int64_t seconds = std::stoll(m[nine ? 4 : 8]);
+    const std::int64_t millis = nine ? std::stoll(m[5]) : fractionMillis(m[9]);
+    if (minutes > 59 || seconds > 59)
+        return {};
+    return fromMagnitude(m[1].length() == 1, ((hours * 60 + minutes) * 60 + seconds) * 1000 + millis);
+}
+
+Expected expectedNetDuration(const std::string &text, bool commaIsDecimal)
+{
+    static const std::regex withDot(R"(^(-?)(?:(\d+)((?::\d\d){0,2}))?\.(\d{1,3})$)");
+    static const std::regex withComma(R"(^(-?)(?:(\d+)((?::\d\d){0,2}))?[.,](\d{1,3})$)");
+    std::smatch m;
+    if (!std::regex_match(text, m, commaIsDecimal ? withComma : withDot))
+        return {};
+    const std::string parts = m[3];
+    for (std::size_t at = 0; at < parts.size(); at += 3) {
+        if (std::stoll(parts.substr(at + 1, 2)) > 59)
+            return {};
+    }
+    std::string leading = m[2];
+    leading.erase(0, std::min(leading.find_first_not_of('0'), leading.size()));
+    // Thirteen digits are past the range even as seconds.
+    if (leading.size() > 12)
+        return {TimeReading::OutOfRange, 0};
+    std::int64_t seconds = leading.empty() ? 0 : std::stoll(leading);
+    for (std::size_t at = 0; at < parts.size(); at += 3)
+        seconds = seconds * 60 + std::stoll(parts.substr(at + 1, 2));
+    return fromMagnitude(m[1].length() == 1, seconds * 1000 + fractionMillis(m[4]));
+}
+
+void checkReading(const char *reader, const std::string &text, TimeReading reading, Milliseconds value,
+                  const Expected &expected)
+{
+    const std::string name = std::string(reader) + " of '" + text + "'";
+    fuzzCheck(reading == expected.reading, name + " reads otherwise than its forms say");
+    if (reading == TimeReading::Read)
+        fuzzCheck(value == expected.value, name + " has the wrong value");
+}
+
+void checkStrictReaders(const std::string &text, bool commaIsDecimal)
+{
+    Milliseconds clock = 0;
+    Milliseconds net = 0;
+    const TimeReading clockReading = readClockTime(text, commaIsDecimal, clock);
+    const TimeReading netReading = readNetDuration(text, commaIsDecimal, net);
+    if (Milliseconds usual = 0; readUsualClockTime(text, commaIsDecimal, usual))
+        fuzzCheck(clockReading == TimeReading::Read && usual == clock, "the usual shape reads '" + text + "' otherwise");
+    // The regular expressions of libstdc++ recurse on each character.
+    if (text.size() <= 64) {
+        checkReading("readClockTime", text, clockReading, clock, expectedClockTime(text, commaIsDecimal));
+        checkReading("readNetDuration", text, netReading, net, expectedNetDuration(text, commaIsDecimal));
+    }
+    // What reads is written back in the full layout, which reads again as the same value.
+    for (const auto &[reading, value] : {std::pair(clockReading, clock), std::pair(netReading, net)}) {
+        if (reading != TimeReading::Read)
+            continue;
+        const std::string layout = fullLayout(value, Fraction::Milliseconds, commaIsDecimal ? ',' : '.');
+        Milliseconds again = 0;
+        fuzzCheck(readClockTime(layout, commaIsDecimal, again) == TimeReading::Read && again == value,
+                  "the full layout '" + layout + "' of '" + text + "' does not read back");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char *>(data), size);
     checkStrToMs(text);
+    checkStrictReaders(text, false);
+    checkStrictReaders(text, true);
     if (size >= sizeof(Milliseconds)) {
         Milliseconds value;
         std::memcpy(&value, data, sizeof value);

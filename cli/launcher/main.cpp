@@ -1,8 +1,8 @@
 #include "CommandLine.h"
+#include "Messages.h"
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -39,11 +39,12 @@ int main(int argc, char *argv[])
 
     const std::string folder = ownFolder();
     if (folder.empty()) {
-        std::cerr << "tempolix: cannot find this program's own folder to start the window\n";
+        std::cerr << "tempolix: impossible de trouver le dossier de ce programme pour ouvrir la fenêtre\n";
         return 127;
     }
     const std::string window = folder + TEMPOLIX_WINDOW_PROGRAM;
     ::execv(window.c_str(), argv);
-    std::cerr << "tempolix: cannot start the window program " << window << ": " << std::strerror(errno) << '\n';
+    std::cerr << "tempolix: impossible de lancer le programme de la fenêtre " << window << ": "
+              << systemErrorText(errno) << '\n';
     return 127;
 }

@@ -36,21 +36,51 @@ expect "arrival" 0 "09:40:00.000" "" -- arrival 08:00:00.000 100:00.00
 expect "depart" 0 "08:15:30.250" "" -- depart 09:02:11.500 46:41.25
 expect "départ" 0 "-01:00:00.000" "" -- départ 01:00:00.000 2:00:00.00
 expect "departure, negative net after --" 0 "09:00:01.000" "" -- departure -- 09:00:00.000 -1.00
-expect "bad departure" 1 "" 'tempolix: DEPART: "8h15" is not a time hh:mm:ss.mmm' -- net 8h15 09:00:00.000
-expect "minutes above 59" 1 "" 'tempolix: ARRIVEE: "09:60:00.000" is not a time hh:mm:ss.mmm' -- net 08:00:00.000 09:60:00.000
-expect "bad net" 1 "" 'tempolix: NET: "1:5.25" is not a net time [[hh:]mm:]ss.cc' -- arrivee 08:00:00.000 1:5.25
-expect "one value" 2 "" "tempolix: net: expected DEPART and ARRIVEE, got 1 value (tempolix --help)" -- net 08:00:00.000
-expect "unknown command" 2 "" 'tempolix: unknown command "sum"; the commands are net, arrivee, depart (tempolix --help)' -- sum 1 2
-expect "unknown option" 2 "" "tempolix: net: The following argument was not expected: --fast (tempolix --help)" -- net --fast 08:00:00.000 08:00:01.000
-expect "list option without a list" 2 "" "tempolix: net: --depart, --arrivee, --net, --delimiter, --no-header and --strict need --csv (tempolix --help)" -- net --strict 08:00:00.000 08:00:01.000
-expect "missing list" 2 "" "tempolix: $work/none.csv: No such file or directory" -- net --csv "$work/none.csv"
+# The shapes spreadsheets export, with either decimal mark.
+expect "hundredths after a decimal comma" 0 "44:29.75" "" -- net 08:15:30,25 9:00:00
+expect "one hour digit, no fraction" 0 "30.00" "" -- net 8:15:30 08:16:00
+expect "net with a decimal comma" 0 "08:00:05.250" "" -- arrivee 8:00:00 5,25
+expect "bad departure" 1 "" 'tempolix: DEPART : "8h15" n'"'"'est pas une heure hh:mm:ss.mmm' -- net 8h15 09:00:00.000
+expect "minutes above 59" 1 "" 'tempolix: ARRIVEE : "08:61:00" n'"'"'est pas une heure hh:mm:ss.mmm' -- net 08:00:00.000 08:61:00
+expect "four fraction digits" 1 "" 'tempolix: DEPART : "08:15:30,2500" n'"'"'est pas une heure hh:mm:ss.mmm' -- net 08:15:30,2500 09:00:00
+expect "bad net" 1 "" 'tempolix: NET : "1:5.25" n'"'"'est pas un temps net [[hh:]mm:]ss.cc' -- arrivee 08:00:00.000 1:5.25
+expect "a line break in a value stays on one line" 1 "" 'tempolix: DEPART : "08:00\x0a:00" n'"'"'est pas une heure hh:mm:ss.mmm' \
+    -- net $'08:00\n:00' 09:00:00
+# The range: 596:31:23.647 either side of zero, for the values and the result.
+range="(de -596:31:23.647 à 596:31:23.647)"
+expect "result past the range, which 32 bits wrap" 1 "" "tempolix: ARRIVEE : le résultat est hors limites $range" \
+    -- arrivee 500:00:00.000 100:00:00.00
+expect "result at the largest" 0 "596:31:23.647" "" -- arrivee 596:00:00.000 31:23.647
+expect "result one past the smallest" 1 "" "tempolix: DEPART : le résultat est hors limites $range" \
+    -- depart -- -00:00:00.001 596:31:23.647
+expect "value past the range" 1 "" "tempolix: DEPART : \"600:00:00\" est hors limites $range" -- net 600:00:00 09:00:00
+expect "one value" 2 "" "tempolix: net : il faut DEPART et ARRIVEE, 1 valeur reçue (tempolix --help)" -- net 08:00:00.000
+expect "three values" 2 "" "tempolix: depart : il faut ARRIVEE et NET, 3 valeurs reçues (tempolix --help)" -- depart 1 2 3
+expect "unknown command" 2 "" 'tempolix: commande inconnue "sum" ; les commandes sont net, arrivee, depart (tempolix --help)' -- sum 1 2
+expect "unknown command with a line break" 2 "" 'tempolix: commande inconnue "a\x0ab" ; les commandes sont net, arrivee, depart (tempolix --help)' -- $'a\nb'
+expect "unknown option" 2 "" 'tempolix: net : argument inattendu : "--fast" (tempolix --help)' -- net --fast 08:00:00.000 08:00:01.000
+expect "option without its value" 2 "" "tempolix: net : --csv attend une et une seule valeur (tempolix --help)" -- net --csv
+expect "option given twice" 2 "" "tempolix: net : --csv attend une et une seule valeur (tempolix --help)" -- net --csv a --csv b
+expect "flag given a value" 2 "" "tempolix: net : --ms ne prend pas de valeur (tempolix --help)" -- net --ms=abc 1 2
+expect "list option without a list" 2 "" "tempolix: net : --depart, --arrivee, --net, --delimiter, --no-header et --strict ne vont qu'avec --csv (tempolix --help)" -- net --strict 08:00:00.000 08:00:01.000
+expect "values beside a list" 2 "" 'tempolix: net : avec --csv, DEPART et ARRIVEE viennent de la liste, pas de "08:00:00" (tempolix --help)' -- net --csv x 08:00:00
+expect "unfit delimiter" 2 "" "tempolix: --delimiter : \"x\" ne peut pas séparer les cellules (un seul caractère, ni lettre, ni chiffre, ni guillemet, ni ':', '.' ou '-' ; ou tab) (tempolix --help)" -- net --csv x --delimiter x
+expect "missing list" 2 "" "tempolix: $work/none.csv: aucun fichier de ce nom" -- net --csv "$work/none.csv"
+expect "a folder for a list" 2 "" "tempolix: $work: c'est un dossier, pas un fichier" -- net --csv "$work"
+if ((EUID == 0)); then
+    echo "skip unreadable list: running as root, who reads any file"
+else
+    printf 'depart,arrivee\n' > "$work/locked.csv"; chmod 000 "$work/locked.csv"
+    expect "unreadable list" 2 "" "tempolix: $work/locked.csv: permission refusée" -- net --csv "$work/locked.csv"
+fi
 expect "version" 0 "tempolix 1.0.0
 Licence GPL-3.0-or-later : GNU GPL version 3 ou ultérieure <https://www.gnu.org/licenses/gpl-3.0.html>" "" -- --version
 
 # --help: French, on standard output, an example for each command, no display needed.
 help=$("$program" --help 2> "$work/err"); status=$?
 if [[ $status == 0 && ! -s "$work/err" && "$help" == *"Usage"* && "$help" == *"tempolix net 08"* \
-      && "$help" == *"tempolix arrivee "* && "$help" == *"tempolix depart "* && "$help" == *"--csv"* ]]; then
+      && "$help" == *"tempolix arrivee "* && "$help" == *"tempolix depart "* && "$help" == *"--csv"* \
+      && "$help" == *"596:31:23.647"* ]]; then
     echo "ok   help"
 else
     echo "FAIL help: status $status"; failures=$((failures + 1))
@@ -60,9 +90,13 @@ subHelp=$("$program" net --help); [[ "$subHelp" == "$help" ]] && echo "ok   net 
 # A list with a bad row: every row out, the error line names file and line, status 1.
 printf 'dossard;depart;arrivee\r\n1;08:00:00,000;08:20:00,123\r\n2;8h15;09:00:00,000\r\n' > "$work/list.csv"
 expect "list with a bad row" 1 $'dossard;depart;arrivee;net\r\n1;08:00:00,000;08:20:00,123;00:20:00,12\r\n2;8h15;09:00:00,000;\r' \
-    "$work/list.csv:3: column depart: \"8h15\" is not a time hh:mm:ss.mmm" -- net --csv "$work/list.csv"
+    "$work/list.csv:3: colonne depart : \"8h15\" n'est pas une heure hh:mm:ss.mmm" -- net --csv "$work/list.csv"
+# As a spreadsheet exports times shown to the hundredth, and a sum past the range.
+printf 'depart;net\n08:15:30,25;1:00,5\n8:00:00;1:00:00,00\n500:00:00,00;100:00:00,00\n' > "$work/sheet.csv"
+expect "list as a spreadsheet exports it" 1 $'depart;net;arrivee\n08:15:30,25;1:00,5;08:16:30,750\n8:00:00;1:00:00,00;09:00:00,000\n500:00:00,00;100:00:00,00;' \
+    "$work/sheet.csv:4: colonne arrivee : le résultat est hors limites $range" -- arrivee --csv "$work/sheet.csv"
 expect "list without the columns, from standard input" 2 "" \
-    "tempolix: stdin: column depart: not found in the header (name it with --depart COLUMN)" -- net --csv - <<< "a,b"
+    "tempolix: stdin: colonne depart : absente de l'en-tête (indiquez-la avec --depart COLONNE)" -- net --csv - <<< "a,b"
 
 # A multi-megabyte list through pipes in and out: same rows, in order.
 awk 'BEGIN { print "dossard,depart,arrivee"; for (i = 1; i <= 200000; i++)
@@ -92,7 +126,7 @@ fi
 # Output that cannot be written is a failure, not a success.
 if [[ -w /dev/full ]]; then
     "$program" net 08:00:00.000 08:00:01.000 > /dev/full 2> "$work/err"; status=$?
-    if [[ $status == 1 && $(cat "$work/err") == "tempolix: standard output: No space left on device" ]]; then
+    if [[ $status == 1 && $(cat "$work/err") == "tempolix: sortie standard : plus de place sur le périphérique" ]]; then
         echo "ok   full output device"
     else
         echo "FAIL full output device: status $status, err '$(cat "$work/err")'"; failures=$((failures + 1))

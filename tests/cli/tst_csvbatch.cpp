@@ -111,7 +111,7 @@ void CsvBatchTest::edgeCases_data()
                       "\"x\",8h,09:00:00.000\n")
         << QByteArray("nom,depart,arrivee,net\n\"Dupont, \"\"Jo\"\"\nB\",\"08:00:00.000\",09:00:00.000,01:00:00.00\n"
                       "\"x\",8h,09:00:00.000,\n")
-        << QByteArray("in.csv:4: column depart: \"8h\" is not a time hh:mm:ss.mmm\n") << 1;
+        << QByteArray("in.csv:4: colonne depart : \"8h\" n'est pas une heure hh:mm:ss.mmm\n") << 1;
     QTest::newRow("empty lines pass as they came")
         << int(CalcNet) << QByteArray() << QByteArray("depart,arrivee\n\n08:00:00.000,08:00:01.000\n\r\n")
         << QByteArray("depart,arrivee,net\n\n08:00:00.000,08:00:01.000,00:00:01.00\n\r\n") << QByteArray() << 0;
@@ -119,16 +119,16 @@ void CsvBatchTest::edgeCases_data()
         << int(CalcNet) << QByteArray()
         << QByteArray("depart,arrivee\n08:00:00.000\n08:00:00.000,08:00:01.000\n")
         << QByteArray("depart,arrivee,net\n08:00:00.000,\n08:00:00.000,08:00:01.000,00:00:01.00\n")
-        << QByteArray("in.csv:2: column arrivee: missing, the row has 1 cell\n") << 1;
+        << QByteArray("in.csv:2: colonne arrivee : absente, la ligne a 1 cellule\n") << 1;
     QTest::newRow("strict stops before the bad row")
         << int(CalcNet) << QByteArray("strict")
         << QByteArray("depart,arrivee\n08:00:00.000,08:00:01.000\n08:61:00.000,08:00:01.000\n"
                       "08:00:00.000,08:00:02.000\n")
         << QByteArray("depart,arrivee,net\n08:00:00.000,08:00:01.000,00:00:01.00\n")
-        << QByteArray("in.csv:3: column depart: \"08:61:00.000\" is not a time hh:mm:ss.mmm\n") << 1;
+        << QByteArray("in.csv:3: colonne depart : \"08:61:00.000\" n'est pas une heure hh:mm:ss.mmm\n") << 1;
     QTest::newRow("missing column is a usage error, nothing written")
         << int(CalcNet) << QByteArray() << QByteArray("a,b\n1,2\n") << QByteArray()
-        << QByteArray("tempolix: in.csv: column depart: not found in the header (name it with --depart COLUMN)\n") << 2;
+        << QByteArray("tempolix: in.csv: colonne depart : absente de l'en-tête (indiquez-la avec --depart COLONNE)\n") << 2;
     QTest::newRow("existing net column filled in")
         << int(CalcNet) << QByteArray()
         << QByteArray("depart,arrivee,Temps net,club\n08:00:00.000,08:00:01.500,,X\n08:00:00.000,08:00:02.000,old,Y\n")
@@ -138,7 +138,7 @@ void CsvBatchTest::edgeCases_data()
     QTest::newRow("short row with a net column passes whole")
         << int(CalcNet) << QByteArray() << QByteArray("net,depart,arrivee\nx\n")
         << QByteArray("net,depart,arrivee\nx\n")
-        << QByteArray("in.csv:2: column depart: missing, the row has 1 cell\n") << 1;
+        << QByteArray("in.csv:2: colonne depart : absente, la ligne a 1 cellule\n") << 1;
     QTest::newRow("arrival from start and time")
         << int(CalcArrivee) << QByteArray() << QByteArray("Start,Time\n08:00:00.000,1:05.25\n081530250,.50\n")
         << QByteArray("Start,Time,arrivee\n08:00:00.000,1:05.25,08:01:05.250\n081530250,.50,08:15:30.750\n")
@@ -149,7 +149,7 @@ void CsvBatchTest::edgeCases_data()
     QTest::newRow("bad net time")
         << int(CalcDepart) << QByteArray() << QByteArray("arrivee,net\n09:00:00.000,1:75.00\n")
         << QByteArray("arrivee,net,depart\n09:00:00.000,1:75.00,\n")
-        << QByteArray("in.csv:2: column net: \"1:75.00\" is not a net time [[hh:]mm:]ss.cc\n") << 1;
+        << QByteArray("in.csv:2: colonne net : \"1:75.00\" n'est pas un temps net [[hh:]mm:]ss.cc\n") << 1;
     QTest::newRow("no header, columns by number")
         << int(CalcNet) << QByteArray("no-header depart=2 arrivee=3") << QByteArray("1,08:00:00.000,08:00:01.000\n")
         << QByteArray("1,08:00:00.000,08:00:01.000,00:00:01.00\n") << QByteArray() << 0;
@@ -168,15 +168,29 @@ void CsvBatchTest::edgeCases_data()
     QTest::newRow("quote left open at the end: row passes unchanged")
         << int(CalcNet) << QByteArray() << QByteArray("depart,arrivee\n\"08:00:00.000,x\n")
         << QByteArray("depart,arrivee,net\n\"08:00:00.000,x\n")
-        << QByteArray("in.csv:2: a quoted cell is not closed before the end of the input\n") << 1;
+        << QByteArray("in.csv:2: une cellule entre guillemets reste ouverte jusqu'à la fin de l'entrée\n") << 1;
     QTest::newRow("quote left open in the header: passes unchanged")
         << int(CalcNet) << QByteArray() << QByteArray("depart,arrivee,\"note")
         << QByteArray("depart,arrivee,\"note")
-        << QByteArray("in.csv:1: a quoted cell is not closed before the end of the input\n") << 1;
+        << QByteArray("in.csv:1: une cellule entre guillemets reste ouverte jusqu'à la fin de l'entrée\n") << 1;
     QTest::newRow("bad value shown on one line")
         << int(CalcNet) << QByteArray() << QByteArray("depart,arrivee\n\"a\nb\",08:00:01.000\n")
         << QByteArray("depart,arrivee,net\n\"a\nb\",08:00:01.000,\n")
-        << QByteArray("in.csv:2: column depart: \"a\\x0ab\" is not a time hh:mm:ss.mmm\n") << 1;
+        << QByteArray("in.csv:2: colonne depart : \"a\\x0ab\" n'est pas une heure hh:mm:ss.mmm\n") << 1;
+    QTest::newRow("times as a spreadsheet exports them: hundredths, no fraction, one hour digit")
+        << int(CalcNet) << QByteArray() << QByteArray("depart;arrivee\n08:15:30,25;08:16:00\n8:15:30;9:00:00,5\n")
+        << QByteArray("depart;arrivee;net\n08:15:30,25;08:16:00;00:00:29,75\n8:15:30;9:00:00,5;00:44:30,50\n")
+        << QByteArray() << 0;
+    QTest::newRow("result past the range: a row error, not a wrapped time")
+        << int(CalcArrivee) << QByteArray() << QByteArray("depart,net\n500:00:00.000,100:00:00.00\n08:00:00.000,1.00\n")
+        << QByteArray("depart,net,arrivee\n500:00:00.000,100:00:00.00,\n08:00:00.000,1.00,08:00:01.000\n")
+        << QByteArray("in.csv:2: colonne arrivee : le r\xC3\xA9sultat est hors limites (de -596:31:23.647 \xC3\xA0 596:31:23.647)\n")
+        << 1;
+    QTest::newRow("value past the range: its own message, the computed cell emptied")
+        << int(CalcNet) << QByteArray() << QByteArray("depart,arrivee,net\n600:00:00.000,08:00:00.000,old\n")
+        << QByteArray("depart,arrivee,net\n600:00:00.000,08:00:00.000,\n")
+        << QByteArray("in.csv:2: colonne depart : \"600:00:00.000\" est hors limites (de -596:31:23.647 \xC3\xA0 596:31:23.647)\n")
+        << 1;
     QTest::newRow("header only") << int(CalcNet) << QByteArray() << QByteArray("depart,arrivee")
                                  << QByteArray("depart,arrivee,net") << QByteArray() << 0;
     QTest::newRow("empty input") << int(CalcNet) << QByteArray() << QByteArray() << QByteArray() << QByteArray() << 0;
@@ -258,13 +272,13 @@ void CsvBatchTest::workersWriteWhatOneThreadWrites()
     const Run expected = run(one, input, std::size_t(1) << 20);
     QCOMPARE(expected.status, 1);
     if (options.contains("strict")) {
-        QCOMPARE(expected.errors, QByteArray("in.csv:84: column arrivee: missing, the row has 2 cells\n"));
+        QCOMPARE(expected.errors, QByteArray("in.csv:84: colonne arrivee : absente, la ligne a 2 cellules\n"));
     } else {
         QCOMPARE(expected.errors.count('\n'), 3000 / 89 + 3000 / 83);
-        QVERIFY(expected.errors.startsWith("in.csv:84: column arrivee: missing, the row has 2 cells\n"
-                                           "in.csv:90: column depart: \"8h15\" is not a time hh:mm:ss.mmm\n"));
+        QVERIFY(expected.errors.startsWith("in.csv:84: colonne arrivee : absente, la ligne a 2 cellules\n"
+                                           "in.csv:90: colonne depart : \"8h15\" n'est pas une heure hh:mm:ss.mmm\n"));
         // Row 166 starts on line 169: after the header, row 97's line break and the empty line after row 101.
-        QVERIFY(expected.errors.contains("in.csv:169: column arrivee: missing"));
+        QVERIFY(expected.errors.contains("in.csv:169: colonne arrivee : absente"));
         QVERIFY(expected.output.contains(QByteArray("08:10:00") + (delimiter == ',' ? '.' : ',') + "250"));
     }
 
@@ -315,7 +329,7 @@ void CsvBatchTest::largeRecordsGrowTheBuffer()
     const Run result = run(options, input, 4096);
     QCOMPARE(result.output, "note,depart,arrivee,net\n" + note + ",08:00:00.000,08:00:01.000,00:00:01.00\n"
                                 "short,08:00:00.000,8,\n");
-    QCOMPARE(result.errors, QByteArray("in.csv:4: column arrivee: \"8\" is not a time hh:mm:ss.mmm\n"));
+    QCOMPARE(result.errors, QByteArray("in.csv:4: colonne arrivee : \"8\" n'est pas une heure hh:mm:ss.mmm\n"));
 }
 
 void CsvBatchTest::headerNames_data()

@@ -5,9 +5,8 @@
 #include <QTest>
 
 #include <limits>
-#include <optional>
 
-Q_DECLARE_METATYPE(std::optional<int>)
+Q_DECLARE_METATYPE(TimeReading)
 
 // The strict readers and the full layout of the computed cells.
 class TimeReadingTest : public QObject
@@ -27,54 +26,109 @@ private slots:
     void fullLayoutReadsBack();
 };
 
-void TimeReadingTest::clockTime_data()
+namespace {
+
+// Table columns shared by the two readers: the text, whether ',' is read as
+// the decimal mark, how it reads and, when it does, its value.
+void addReadingColumns()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<bool>("commaIsDecimal");
-    QTest::addColumn<std::optional<int>>("expected");
-    const std::optional<int> none;
+    QTest::addColumn<TimeReading>("reading");
+    QTest::addColumn<int>("value");
+}
 
-    QTest::newRow("layout") << QByteArray("08:15:30.250") << false << std::optional(29730250);
-    QTest::newRow("nine digits as typed") << QByteArray("081530250") << false << std::optional(29730250);
-    QTest::newRow("midnight") << QByteArray("00:00:00.000") << false << std::optional(0);
-    QTest::newRow("past 24 h") << QByteArray("99:59:59.999") << false << std::optional(359999999);
-    QTest::newRow("three hour digits") << QByteArray("100:00:00.000") << false << std::optional(360000000);
-    QTest::newRow("largest") << QByteArray("596:31:23.647") << false << std::optional(std::numeric_limits<int>::max());
-    QTest::newRow("negative") << QByteArray("-00:00:01.500") << false << std::optional(-1500);
-    QTest::newRow("decimal comma where read") << QByteArray("08:15:30,250") << true << std::optional(29730250);
-    QTest::newRow("dot where comma is read too") << QByteArray("08:15:30.250") << true << std::optional(29730250);
+void reads(const char *name, const char *text, int value, bool commaIsDecimal = false)
+{
+    QTest::newRow(name) << QByteArray(text) << commaIsDecimal << TimeReading::Read << value;
+}
 
-    QTest::newRow("decimal comma not read") << QByteArray("08:15:30,250") << false << none;
-    QTest::newRow("minutes 60") << QByteArray("08:60:00.000") << false << none;
-    QTest::newRow("seconds 60") << QByteArray("08:00:60.000") << false << none;
-    QTest::newRow("nine digits minutes 61") << QByteArray("086100000") << false << none;
-    QTest::newRow("one hour digit") << QByteArray("8:15:30.250") << false << none;
-    QTest::newRow("two fraction digits") << QByteArray("08:15:30.25") << false << none;
-    QTest::newRow("letter") << QByteArray("08:1a:30.250") << false << none;
-    QTest::newRow("8h15") << QByteArray("8h15") << false << none;
-    QTest::newRow("blank inside") << QByteArray("08: 5:30.250") << false << none;
-    QTest::newRow("leading blank") << QByteArray(" 08:15:30.250") << false << none;
-    QTest::newRow("plus sign") << QByteArray("+08:15:30.250") << false << none;
-    QTest::newRow("wrong separator") << QByteArray("08.15.30.250") << false << none;
-    QTest::newRow("eight digits") << QByteArray("08153025") << false << none;
-    QTest::newRow("ten digits") << QByteArray("0815302500") << false << none;
-    QTest::newRow("leading zero hour of three") << QByteArray("010:00:00.000") << false << none;
-    QTest::newRow("past 32 bits") << QByteArray("596:31:23.648") << false << none;
-    QTest::newRow("minus alone") << QByteArray("-") << false << none;
-    QTest::newRow("empty") << QByteArray() << false << none;
+void refused(const char *name, const char *text, TimeReading reading, bool commaIsDecimal = false)
+{
+    QTest::newRow(name) << QByteArray(text) << commaIsDecimal << reading << 0;
+}
+
+constexpr int largest = std::numeric_limits<int>::max();
+
+} // namespace
+
+void TimeReadingTest::clockTime_data()
+{
+    addReadingColumns();
+    const TimeReading notATime = TimeReading::NotATime;
+    const TimeReading outOfRange = TimeReading::OutOfRange;
+
+    reads("layout", "08:15:30.250", 29730250);
+    reads("nine digits as typed", "081530250", 29730250);
+    reads("midnight", "00:00:00.000", 0);
+    reads("past 24 h", "99:59:59.999", 359999999);
+    reads("three hour digits", "100:00:00.000", 360000000);
+    reads("three hour digits, a leading zero", "010:00:00.000", 36000000);
+    reads("largest", "596:31:23.647", largest);
+    reads("negative", "-00:00:01.500", -1500);
+    reads("negative nine digits", "-000001500", -1500);
+    reads("smallest", "-596:31:23.647", -largest);
+    reads("decimal comma where read", "08:15:30,250", 29730250, true);
+    reads("dot where comma is read too", "08:15:30.250", 29730250, true);
+    // The shapes spreadsheets export.
+    reads("hundredths with a comma, as a spreadsheet shows them", "08:15:30,25", 29730250, true);
+    reads("no fraction", "08:16:00", 29760000);
+    reads("one hour digit, no fraction", "8:15:30", 29730000);
+    reads("one hour digit, milliseconds", "8:15:30.250", 29730250);
+    reads("tenths", "08:15:30.2", 29730200);
+    reads("hundredths with a dot", "08:15:30.25", 29730250);
+    reads("negative without fraction", "-0:00:01", -1000);
+
+    refused("decimal comma not read", "08:15:30,250", notATime);
+    refused("hundredths with a comma not read", "08:15:30,25", notATime);
+    refused("minutes 60", "08:60:00.000", notATime);
+    refused("minutes 61, no fraction", "08:61:00", notATime);
+    refused("seconds 60", "08:00:60.000", notATime);
+    refused("nine digits minutes 61", "086100000", notATime);
+    refused("four fraction digits", "08:15:30.2500", notATime);
+    refused("mark without digits", "08:15:30.", notATime);
+    refused("comma without digits", "08:15:30,", notATime, true);
+    refused("letter", "08:1a:30.250", notATime);
+    refused("letter in the fraction", "08:15:30.2x", notATime);
+    refused("8h15", "8h15", notATime);
+    refused("lone colon", ":", notATime);
+    refused("no hours", ":15:30", notATime);
+    refused("four hour digits", "1000:00:00", notATime);
+    refused("one minute digit", "8:5:30", notATime);
+    refused("hours and minutes only", "08:15", notATime);
+    refused("colon before the fraction", "08:15:30:250", notATime);
+    refused("blank inside", "08: 5:30.250", notATime);
+    refused("leading blank", " 08:15:30.250", notATime);
+    refused("trailing blank", "08:15:30 ", notATime);
+    refused("plus sign", "+08:15:30.250", notATime);
+    refused("two minus signs", "--08:00:00", notATime);
+    refused("wrong separator", "08.15.30.250", notATime);
+    refused("eight digits", "08153025", notATime);
+    refused("ten digits", "0815302500", notATime);
+    refused("minus alone", "-", notATime);
+    refused("empty", "", notATime);
+
+    refused("one past the largest", "596:31:23.648", outOfRange);
+    refused("one past the smallest", "-596:31:23.648", outOfRange);
+    refused("largest three hour digits", "999:59:59.999", outOfRange);
+    refused("600 h, no fraction", "600:00:00", outOfRange);
 }
 
 void TimeReadingTest::clockTime()
 {
     QFETCH(QByteArray, text);
     QFETCH(bool, commaIsDecimal);
-    QFETCH(std::optional<int>, expected);
-    QCOMPARE(readClockTime(text.toStdString(), commaIsDecimal), expected);
+    QFETCH(TimeReading, reading);
+    QFETCH(int, value);
+    Milliseconds read = -7;
+    QCOMPARE(readClockTime(text.toStdString(), commaIsDecimal, read), reading);
+    QCOMPARE(read, reading == TimeReading::Read ? value : -7);
 }
 
 // The twelve-byte reader of "hh:mm:ss.mmm" works on whole words; each byte
 // of a valid time replaced by each of the 256 values must read as the reader
-// part by part reads it, or not at all where that one refuses it.
+// part by part reads it, or not at all where that one refuses it or where
+// the text has another shape (a sign and a single hour digit).
 void TimeReadingTest::usualShapeReadsAsEveryShape()
 {
     for (const std::string valid : {"08:15:30.250", "99:59:59.999", "00:00:00.000"}) {
@@ -84,9 +138,10 @@ void TimeReadingTest::usualShapeReadsAsEveryShape()
                 text[at] = static_cast<char>(byte);
                 for (bool commaIsDecimal : {false, true}) {
                     Milliseconds fast = 0;
+                    Milliseconds general = 0;
                     const bool read = readUsualClockTime(text, commaIsDecimal, fast);
-                    const auto general = readClockTimeByParts(text, commaIsDecimal);
-                    QVERIFY2(read == general.has_value() && (!read || fast == *general),
+                    const bool readByParts = readClockTimeByParts(text, commaIsDecimal, general) == TimeReading::Read;
+                    QVERIFY2(read == (readByParts && text[0] != '-') && (!read || fast == general),
                              qPrintable(QString("byte %1 at %2 of %3").arg(byte).arg(at).arg(valid.c_str())));
                 }
             }
@@ -96,43 +151,57 @@ void TimeReadingTest::usualShapeReadsAsEveryShape()
 
 void TimeReadingTest::netDuration_data()
 {
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<std::optional<int>>("expected");
-    const std::optional<int> none;
+    addReadingColumns();
+    const TimeReading notATime = TimeReading::NotATime;
+    const TimeReading outOfRange = TimeReading::OutOfRange;
 
-    QTest::newRow("seconds") << QByteArray("5.25") << std::optional(5250);
-    QTest::newRow("minutes") << QByteArray("1:05.25") << std::optional(65250);
-    QTest::newRow("hours") << QByteArray("1:02:03.45") << std::optional(3723450);
-    QTest::newRow("fraction only") << QByteArray(".50") << std::optional(500);
-    QTest::newRow("100 minutes") << QByteArray("100:00.00") << std::optional(6000000);
-    QTest::newRow("75 seconds in the leading part") << QByteArray("75.00") << std::optional(75000);
-    QTest::newRow("tenths") << QByteArray("5.2") << std::optional(5200);
-    QTest::newRow("milliseconds") << QByteArray("5.253") << std::optional(5253);
-    QTest::newRow("full layout of hundredths") << QByteArray("00:20:00.12") << std::optional(1200120);
-    QTest::newRow("full layout of milliseconds") << QByteArray("00:20:00.123") << std::optional(1200123);
-    QTest::newRow("negative") << QByteArray("-00:00:00.50") << std::optional(-500);
-    QTest::newRow("largest") << QByteArray("596:31:23.647") << std::optional(std::numeric_limits<int>::max());
+    reads("seconds", "5.25", 5250);
+    reads("minutes", "1:05.25", 65250);
+    reads("hours", "1:02:03.45", 3723450);
+    reads("fraction only", ".50", 500);
+    reads("100 minutes", "100:00.00", 6000000);
+    reads("75 seconds in the leading part", "75.00", 75000);
+    reads("tenths", "5.2", 5200);
+    reads("milliseconds", "5.253", 5253);
+    reads("full layout of hundredths", "00:20:00.12", 1200120);
+    reads("full layout of milliseconds", "00:20:00.123", 1200123);
+    reads("negative", "-00:00:00.50", -500);
+    reads("largest", "596:31:23.647", largest);
+    reads("smallest", "-596:31:23.647", -largest);
+    reads("largest in seconds", "2147483.647", largest);
+    reads("comma where read", "5,25", 5250, true);
+    reads("leading zeros past ten digits", "000000000005.25", 5250);
 
-    QTest::newRow("no fraction") << QByteArray("5") << none;
-    QTest::newRow("empty fraction") << QByteArray("5.") << none;
-    QTest::newRow("four fraction digits") << QByteArray("5.2534") << none;
-    QTest::newRow("seconds 60 after minutes") << QByteArray("1:60.00") << none;
-    QTest::newRow("one digit after a colon") << QByteArray("1:5.25") << none;
-    QTest::newRow("four parts") << QByteArray("1:00:00:00.00") << none;
-    QTest::newRow("empty leading part") << QByteArray(":05.25") << none;
-    QTest::newRow("letter") << QByteArray("5.2a") << none;
-    QTest::newRow("hex as the window reads it") << QByteArray("$F.25") << none;
-    QTest::newRow("two marks") << QByteArray("5.25.1") << none;
-    QTest::newRow("comma not read") << QByteArray("5,25") << none;
-    QTest::newRow("past 32 bits") << QByteArray("596:31:23.648") << none;
-    QTest::newRow("eleven digits") << QByteArray("12345678901.00") << none;
+    refused("no fraction", "5", notATime);
+    refused("empty fraction", "5.", notATime);
+    refused("four fraction digits", "5.2534", notATime);
+    refused("seconds 60 after minutes", "1:60.00", notATime);
+    refused("one digit after a colon", "1:5.25", notATime);
+    refused("four parts", "1:00:00:00.00", notATime);
+    refused("empty leading part", ":05.25", notATime);
+    refused("letter", "5.2a", notATime);
+    refused("hex as the window reads it", "$F.25", notATime);
+    refused("two marks", "5.25.1", notATime);
+    refused("comma not read", "5,25", notATime);
+    refused("minus alone", "-", notATime);
+
+    refused("one past the largest", "596:31:23.648", outOfRange);
+    refused("one past the largest in seconds", "2147483.648", outOfRange);
+    refused("one past the smallest", "-596:31:23.648", outOfRange);
+    refused("eleven digits", "12345678901.00", outOfRange);
+    refused("thirty digits", "123456789012345678901234567890.00", outOfRange);
+    refused("thirty digits of hours", "123456789012345678901234567890:00:00.00", outOfRange);
 }
 
 void TimeReadingTest::netDuration()
 {
     QFETCH(QByteArray, text);
-    QFETCH(std::optional<int>, expected);
-    QCOMPARE(readNetDuration(text.toStdString()), expected);
+    QFETCH(bool, commaIsDecimal);
+    QFETCH(TimeReading, reading);
+    QFETCH(int, value);
+    Milliseconds read = -7;
+    QCOMPARE(readNetDuration(text.toStdString(), commaIsDecimal, read), reading);
+    QCOMPARE(read, reading == TimeReading::Read ? value : -7);
 }
 
 // Texts the window's lenient reading turns into some value, which the
@@ -152,7 +221,8 @@ void TimeReadingTest::refusesWhatTheWindowMisreads()
 {
     QFETCH(QByteArray, text);
     (void)StrToMs(text.toStdString()); // the window reads it without complaint
-    QCOMPARE(readClockTime(text.toStdString()), std::optional<int>());
+    Milliseconds value = 0;
+    QCOMPARE(readClockTime(text.toStdString(), true, value), TimeReading::NotATime);
 }
 
 void TimeReadingTest::fullLayout_data()
@@ -186,11 +256,16 @@ void TimeReadingTest::fullLayout()
 // A computed column can be read again as the input of another command.
 void TimeReadingTest::fullLayoutReadsBack()
 {
-    for (const int value : {0, 1, 999, 59999, 3599999, 86400000, 359999999, 360000000, -1500,
-                            std::numeric_limits<int>::max(), std::numeric_limits<int>::min() + 1}) {
-        const std::string text = ::fullLayout(value, Fraction::Milliseconds);
-        QCOMPARE(readClockTime(text), std::optional(value));
-        QCOMPARE(readNetDuration(text), std::optional(value));
+    for (const int value : {0, 1, 999, 59999, 3599999, 86400000, 359999999, 360000000, -1500, largest, -largest}) {
+        for (const char mark : {'.', ','}) {
+            const std::string text = ::fullLayout(value, Fraction::Milliseconds, mark);
+            Milliseconds clock = 0;
+            Milliseconds net = 0;
+            QCOMPARE(readClockTime(text, true, clock), TimeReading::Read);
+            QCOMPARE(readNetDuration(text, true, net), TimeReading::Read);
+            QCOMPARE(clock, value);
+            QCOMPARE(net, value);
+        }
     }
 }
 

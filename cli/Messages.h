@@ -1,0 +1,25 @@
+#pragma once
+
+#include "CalculatorState.h"
+#include "TimeReading.h"
+
+#include <string>
+#include <string_view>
+
+// What the command line says when something goes wrong, in French like the
+// window and the help. A text said by a one-shot command and by a list is
+// made here once, so that both say it the same way.
+
+// A value in a message, to be put between double quotes: on one line (control
+// characters, '"' and '\' escaped), and not endless.
+std::string printable(std::string_view value);
+
+// Why the text of a field's value does not read: `"8h15" n'est pas une heure
+// hh:mm:ss.mmm`, or that it is out of range.
+std::string unreadValue(Field field, TimeReading reading, std::string_view text);
+
+// A result that the window could not show.
+std::string resultOutOfRange();
+
+// What a failed system call's error number means (errno).
+std::string systemErrorText(int code);
