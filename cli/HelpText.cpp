@@ -59,5 +59,6 @@ pas ou sort des limites, ou la sortie ne s'écrit pas ; 2 erreur d'utilisation
 
 const char *versionText()
 {
-    return "tempolix " TEMPOLIX_VERSION "\n";
+    return "tempolix " TEMPOLIX_VERSION "\n"
+           "Licence GPL-3.0-or-later : GNU GPL version 3 ou ultérieure <https://www.gnu.org/licenses/gpl-3.0.html>\n";
 }

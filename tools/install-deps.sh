@@ -1,9 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in tools/packages.d/*.txt that are missing.
+# Installs the Debian packages of tools/packages.d/ that are missing: those of
+# the lists named (build cli ...), or of every list when none is named.
+#   bash tools/install-deps.sh              what building, running and every test need
+#   bash tools/install-deps.sh build ui     two lists only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-mapfile -t wanted < <(grep -hvE '^\s*(#|$)' tools/packages.d/*.txt | sort -u)
+lists=()
+if (($# == 0)); then
+    lists=(tools/packages.d/*.txt)
+else
+    for name in "$@"; do
+        [[ -f tools/packages.d/$name.txt ]] || { echo "no package list tools/packages.d/$name.txt" >&2; exit 2; }
+        lists+=("tools/packages.d/$name.txt")
+    done
+fi
+
+mapfile -t wanted < <(grep -hvE '^\s*(#|$)' "${lists[@]}" | sort -u)
 missing=()
 for package in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing for building, running and testing, builds, and
+# runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -18,6 +19,7 @@ cmake --build build-tsan --target tst_csvbatch
 TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/cli/tsan-qt.supp" build-tsan/tests/cli/tst_csvbatch
 
 # Everything, on the hardened release build: logic, widget, end-to-end, packaging.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# (tools/run.sh configures the same folder without the tests.)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 cmake --build build
 ctest --test-dir build --output-on-failure -j2

@@ -11,9 +11,11 @@ class Form1;
 
 // The window is designed in pixels for a small default font. A larger one
 // (a desktop's "large text" setting) would cut the fields' text and the
-// labels, so the whole design then grows by one factor, as a designed window
-// is scaled by the toolkit this program comes from: places, sizes, the fonts
-// given in pixels and the inner area. Where the font fits nothing changes.
+// labels, so the whole design then grows by one factor: places, sizes, the
+// fonts given in pixels and the inner area. One factor for all keeps the
+// design's proportions and alignments, and the fonts given in pixels, which
+// the desktop's setting does not reach, stay in step with those it does.
+// Where the font fits nothing changes.
 namespace DesignScale {
 
 // What a control needs in its font, and the room the design gives it.

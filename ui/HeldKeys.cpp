@@ -29,6 +29,7 @@ void HeldKeys::note(const QEvent &event)
             m_composing = true;
         break;
     case QEvent::MouseButtonPress:
+    case QEvent::ContextMenu:
     case QEvent::DragEnter:
     case QEvent::WindowDeactivate:
         m_keys.clear();

@@ -16,8 +16,9 @@ public:
     // Follows presses and releases, and the committed text of dead keys and
     // input methods, whose key press the input method keeps. A key's release
     // can go to another window (the press opened a menu, or the window lost
-    // the focus meanwhile); a click, a drag arriving from elsewhere and the
-    // window's deactivation forget such keys.
+    // the focus meanwhile); a click, a context menu opening (it takes the
+    // keyboard, the release of the menu key included), a drag arriving from
+    // elsewhere and the window's deactivation forget such keys.
     void note(const QEvent &event);
 
     bool any() const { return !m_keys.empty() || m_composing; }

@@ -9,9 +9,9 @@
 
 namespace WindowLook {
 namespace {
-// Dark grey text on the window's yellow reaches about 17:1, a greyed field's
-// text about 5:1 (a greyed field's text on its grey face on the platform
-// this program comes from measures 4.6:1).
+// Dark grey text on the window's yellow reaches about 17:1. A greyed field's
+// text gets about 5:1 on its face: above the 4.5:1 that body text needs to be
+// read with ease, yet far enough below the other fields' text to look greyed.
 const QColor captionText(0x10, 0x10, 0x10);
 const QColor indicatorFace(Qt::white);
 constexpr double greyedTextContrast = 5.0;

@@ -1,19 +1,15 @@
-#include "DisplayCheck.h"
 #include "MainWindow.h"
+#include "NoDisplayReport.h"
+#include "ProgramIcon.h"
 
 #include <QApplication>
-#include <QIcon>
-
-#include <cstdio>
 
 int main(int argc, char *argv[])
 {
-    if (const std::string problem = displayProblem(argc, argv); !problem.empty()) {
-        std::fprintf(stderr, "tempolix: no display: %s\n", problem.c_str());
-        return 1;
-    }
+    NoDisplayReport noDisplay;
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tempolix.png")));
+    noDisplay.connected();
+    QApplication::setWindowIcon(programIcon());
     MainWindow window;
     window.show();
     // A window manager activates a shown window; without one nothing would.

@@ -73,7 +73,8 @@ else
     printf 'depart,arrivee\n' > "$work/locked.csv"; chmod 000 "$work/locked.csv"
     expect "unreadable list" 2 "" "tempolix: $work/locked.csv: permission refusée" -- net --csv "$work/locked.csv"
 fi
-expect "version" 0 "tempolix 1.0.0" "" -- --version
+expect "version" 0 "tempolix 1.0.0
+Licence GPL-3.0-or-later : GNU GPL version 3 ou ultérieure <https://www.gnu.org/licenses/gpl-3.0.html>" "" -- --version
 
 # --help: French, on standard output, an example for each command, no display needed.
 help=$("$program" --help 2> "$work/err"); status=$?

@@ -146,6 +146,19 @@ class InputPaths(TempolixCase):
         self.wait_texts(("08:15:30.250", "08:15:32.750", "2.50"), "the arrival after the pasted net time")
         self.assert_no_alert()
 
+    def test_paste_from_the_context_menu_of_the_menu_key_computes(self):
+        self.arrival_computed_then_net_erased()
+        self.offer("CLIPBOARD", "2.50")
+        self.key("Menu")
+        wait_until(self.popup_menu, 10, "the context menu")
+        # Undo (the erasure can be undone), then Paste: the arrows pass over
+        # the separator and the greyed Redo, Cut and Copy.
+        self.key("Down")
+        self.key("Down")
+        self.key("Return")
+        self.wait_texts(("08:15:30.250", "08:15:32.750", "2.50"), "the arrival after the pasted net time")
+        self.assert_no_alert()
+
     def test_middle_click_paste_computes(self):
         self.arrival_computed_then_net_erased()
         # Selecting the field's text made the program the owner of PRIMARY; take it back.

@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Without a display it can reach, the program says so in one line and ends
-with exit status 1, before Qt would abort (status 134 and a core file)."""
+with exit status 1, where Qt would abort (status 134 and a core file); the
+line gives Qt's own reasons. With a display of either kind, or both, the
+window comes up."""
 
 import os
 import shutil
@@ -9,7 +11,8 @@ import subprocess
 import tempfile
 import unittest
 
-from harness.case import main, settings
+from harness.case import TITLE, main, settings
+from harness.session import Desktop, Program
 
 X11_SOCKETS = "/tmp/.X11-unix"
 
@@ -58,14 +61,17 @@ class NoDisplay(unittest.TestCase):
     def test_x11(self):
         dead = unused_display_number()
         cases = [
-            ("no DISPLAY", {}, "DISPLAY is not set"),
-            ("no X server on the display", {"DISPLAY": ":%d" % dead}, '":%d" named by DISPLAY' % dead),
+            ("no DISPLAY", {}, "could not connect to display;"),
+            ("no X server on the display", {"DISPLAY": ":%d" % dead}, "could not connect to display :%d;" % dead),
             ("a stale socket of a crashed server", {"DISPLAY": ":%d" % dead, "stale": "x11"},
-             '":%d" named by DISPLAY' % dead),
+             "could not connect to display :%d;" % dead),
             ("-display on the command line wins", {"DISPLAY": ":%d" % dead, "arguments": ("-display", ":%d.0" % dead)},
-             '":%d.0" named by -display' % dead),
+             "could not connect to display :%d.0;" % dead),
             ("Wayland session without a compositor and no DISPLAY", {"XDG_SESSION_TYPE": "wayland"},
-             "(WAYLAND_DISPLAY is not set); DISPLAY is not set"),
+             'Could not load the Qt platform plugin "wayland" in "" even though it was found.; '
+             "could not connect to display;"),
+            ("line breaks and escapes in DISPLAY stay on the line", {"DISPLAY": ":%d\nnext\x1b[31m" % dead},
+             "could not connect to display :%d next [31m;" % dead),
         ]
         for label, variables, named in cases:
             with self.subTest(label):
@@ -82,10 +88,10 @@ class NoDisplay(unittest.TestCase):
         stale = os.path.join(self.runtime_dir, "wayland-stale")
         stale_socket(stale)
         cases = [
-            ("no WAYLAND_DISPLAY", {}, '"wayland-0" (WAYLAND_DISPLAY is not set)'),
-            ("a stale compositor socket", {"WAYLAND_DISPLAY": "wayland-stale"},
-             '"wayland-stale" (named by WAYLAND_DISPLAY)'),
-            ("no runtime folder", {"XDG_RUNTIME_DIR": ""}, "XDG_RUNTIME_DIR is not set"),
+            ("no WAYLAND_DISPLAY", {}, "Failed to create wl_display"),
+            ("a stale compositor socket", {"WAYLAND_DISPLAY": "wayland-stale"}, "Failed to create wl_display"),
+            # The Wayland client library writes this one itself, past Qt.
+            ("no runtime folder", {"XDG_RUNTIME_DIR": ""}, "XDG_RUNTIME_DIR is invalid or not set"),
         ]
         for label, variables, named in cases:
             with self.subTest(label):
@@ -94,15 +100,83 @@ class NoDisplay(unittest.TestCase):
 
     def test_unknown_platform(self):
         cases = [
-            ("QT_QPA_PLATFORM", {"QT_QPA_PLATFORM": "nosuch"}, (), 'no Qt platform plugin "nosuch" (QT_QPA_PLATFORM)'),
+            ("QT_QPA_PLATFORM", {"QT_QPA_PLATFORM": "nosuch"}, (), 'Could not find the Qt platform plugin "nosuch"'),
             ("-platform", {"QT_QPA_PLATFORM": "offscreen"}, ("-platform", "nosuch"),
-             'no Qt platform plugin "nosuch" (-platform)'),
+             'Could not find the Qt platform plugin "nosuch"'),
             ("a list of unknown and unreachable ones", {"QT_QPA_PLATFORM": "nosuch;xcb"}, (),
-             'no Qt platform plugin "nosuch" (QT_QPA_PLATFORM); DISPLAY is not set'),
+             'Could not find the Qt platform plugin "nosuch" in ""; could not connect to display;'),
         ]
         for label, variables, arguments, named in cases:
             with self.subTest(label):
                 self.assert_clean_failure(self.run_program(variables, arguments), named)
+
+
+class Displays(unittest.TestCase):
+    """The window comes up on Wayland alone (no DISPLAY, as in a session
+    without XWayland), on X alone, and with both, Qt choosing the platform."""
+
+    @classmethod
+    def setUpClass(cls):
+        for tool in ("Xvfb", "weston"):
+            if not shutil.which(tool):
+                raise unittest.SkipTest("%s is not installed (tools/packages.d)" % tool)
+        cls.desktop = Desktop("us")
+        try:
+            from harness.wayland import Compositor
+            cls.compositor = Compositor(cls.desktop)
+            # The AT-SPI client finds the program through this desktop's bus.
+            os.environ.update(cls.desktop.environment())
+            from harness.accessible import Application
+            cls._application = Application
+        except BaseException:
+            cls.desktop.close()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.compositor.close()
+        cls.desktop.close()
+
+    def test_the_window_comes_up(self):
+        x11 = {"DISPLAY": self.desktop.display}
+        wayland = {"WAYLAND_DISPLAY": self.compositor.socket_name}
+        cases = [
+            ("Wayland only", wayland),
+            ("Wayland only, a Wayland session", dict(wayland, XDG_SESSION_TYPE="wayland")),
+            # GNOME brings Qt's GTK platform theme, and with it GTK's own
+            # accessibility bridge, which can hang the AT-SPI client.
+            ("Wayland only, GNOME's Wayland session",
+             dict(wayland, XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="GNOME", XDG_SESSION_DESKTOP="gnome",
+                  NO_AT_BRIDGE="1")),
+            ("X only", x11),
+            ("both", dict(x11, **wayland)),
+        ]
+        for label, variables in cases:
+            with self.subTest(label):
+                program = Program(_Environment(self.desktop, variables), settings.program)
+                try:
+                    self._application(program.pid, alive=program.running).window(TITLE)
+                    came_up = program.running()
+                except AssertionError:
+                    came_up = False
+                output = program.output()
+                program.close()
+                self.assertTrue(came_up, "no window; the program said: %r" % output)
+
+
+class _Environment:
+    """What Program needs of a Desktop: its runtime folder, and an environment
+    with no display but the ones given and with Qt left to choose its platform."""
+
+    def __init__(self, desktop, displays):
+        self.runtime_dir = desktop.runtime_dir
+        self._env = desktop.environment()
+        for name in ("DISPLAY", "QT_QPA_PLATFORM"):
+            self._env.pop(name)
+        self._env.update(displays)
+
+    def environment(self):
+        return dict(self._env)
 
 
 if __name__ == "__main__":

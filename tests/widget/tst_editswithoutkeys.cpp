@@ -69,6 +69,11 @@ private:
         QVERIFY(!menu->isVisible());
     }
 
+    static bool isPaste(const QAction *action)
+    {
+        return action && action->text().section(u'\t', 0, 0).remove(u'&') == QStringLiteral("Paste");
+    }
+
     void drop(QLineEdit *edit, const QString &text)
     {
         QMimeData data;
@@ -201,6 +206,31 @@ private slots:
         QTest::mouseClick(net(), Qt::RightButton);
         QGuiApplication::clipboard()->setText(QStringLiteral("2.50"));
         pickFromContextMenu(net(), QStringLiteral("Paste"));
+        QCOMPARE(arrivee()->text(), QStringLiteral("08:15:32.750"));
+    }
+
+    // The menu key's press reaches the field and opens its context menu,
+    // which then takes the keyboard: the menu key's release, the arrows to
+    // Paste and Return, press and release, all go to the menu. Nothing the
+    // field saw is still down when Paste changes it.
+    void pasteFromTheMenuOpenedByTheMenuKeyComputes()
+    {
+        departureEntered();
+        netTypedThenErased("1.25", QStringLiteral("08:15:31.500"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("2.50"));
+        QTest::keyPress(net(), Qt::Key_Menu);
+        const QPoint at = net()->rect().center();
+        QContextMenuEvent opening(QContextMenuEvent::Keyboard, at, net()->mapToGlobal(at));
+        QApplication::sendEvent(net(), &opening);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QTest::keyRelease(menu, Qt::Key_Menu);
+        for (int step = 0; step < menu->actions().size() && !isPaste(menu->activeAction()); ++step)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QVERIFY(isPaste(menu->activeAction()));
+        QTest::keyClick(menu, Qt::Key_Return);
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(net()->text(), QStringLiteral("2.50"));
         QCOMPARE(arrivee()->text(), QStringLiteral("08:15:32.750"));
     }
 

@@ -1,12 +1,14 @@
 // The window as its definition builds it, and as the start-up leaves it.
 #include "MainWindow.h"
 #include "NumberPattern.h"
+#include "ProgramIcon.h"
 #include "WidgetTestSupport.h"
 #include "WindowPlacement.h"
 #include "WindowTestCase.h"
 
 #include <QGroupBox>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -206,11 +208,15 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), control<QLineEdit>("EditDepart"));
     }
 
+    // The window's icon is the desktop's 32 x 32 icon, pixel for pixel.
     void programIcon()
     {
-        const QIcon icon(QStringLiteral(":/tempolix.png"));
-        QVERIFY(!icon.isNull());
+        const QIcon icon = ::programIcon();
         QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+        const QImage desktop(QStringLiteral(TEMPOLIX_SOURCE_DIR "/ui/icons/tempolix.png"));
+        QCOMPARE(desktop.size(), QSize(32, 32));
+        QCOMPARE(icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+                 desktop.convertToFormat(QImage::Format_ARGB32));
     }
 
     void placement_data()

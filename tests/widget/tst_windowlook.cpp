@@ -213,19 +213,27 @@ private slots:
         MainWindow window;
         QVERIFY(showAndActivate(window));
         QApplication::setPalette(darkPalette());
-        const QPalette expected = WindowLook::readableGreyedField(darkPalette());
         // The widgets hear of the change through posted events.
         QTRY_COMPARE(field(window, "EditNet")->palette().color(QPalette::Active, QPalette::Base),
                      darkPalette().color(QPalette::Active, QPalette::Base));
         for (const char *name : {"EditDepart", "EditArrivee", "EditNet"}) {
             const QPalette palette = field(window, name)->palette();
-            QCOMPARE(palette.color(QPalette::Active, QPalette::Base), darkPalette().color(QPalette::Active, QPalette::Base));
-            for (QPalette::ColorRole role : {QPalette::Base, QPalette::Text})
-                QCOMPARE(palette.color(QPalette::Disabled, role), expected.color(QPalette::Disabled, role));
+            QCOMPARE(palette.color(QPalette::Active, QPalette::Base), QColor(0x2d, 0x2d, 0x2d));
+            QCOMPARE(palette.color(QPalette::Active, QPalette::Text), QColor(Qt::white));
+            // The dark desktop's own greyed face, and on it a greyed text of
+            // about 5:1, not the light desktop's grey.
+            const QColor face = palette.color(QPalette::Disabled, QPalette::Base);
+            QCOMPARE(face, QColor(0x32, 0x32, 0x32));
+            const double ratio = WindowLook::contrastRatio(palette.color(QPalette::Disabled, QPalette::Text), face);
+            QVERIFY2(ratio >= 5.0 && ratio < 5.2, qPrintable(QStringLiteral("%1: %2").arg(name).arg(ratio)));
         }
-        // The captions keep their dark text.
-        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("Label2"))->palette().color(QPalette::WindowText),
-                 WindowLook::captionPalette(QPalette()).color(QPalette::WindowText));
+        // The captions keep their dark text: far above 7:1 on the yellow,
+        // where the dark desktop's own text would give 1.1:1.
+        const QPalette caption = window.findChild<QLabel *>(QStringLiteral("Label2"))->palette();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            const double ratio = WindowLook::contrastRatio(caption.color(group, QPalette::WindowText), yellow);
+            QVERIFY2(ratio >= 7.0, qPrintable(QString::number(ratio)));
+        }
     }
 
     void fontChangeWhileRunningScalesFromTheDesign()

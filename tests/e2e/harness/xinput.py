@@ -26,7 +26,7 @@ KEYPAD = {"0": 90, "1": 87, "2": 88, "3": 89, "4": 83, "5": 84,
           "6": 85, "7": 79, "8": 80, "9": 81, ".": 91}
 NAMED = {"Escape": 9, "Return": 36, "KP_Enter": 104, "BackSpace": 22, "Tab": 23,
          "Delete": 119, "Left": 113, "Right": 114, "Up": 111, "Down": 116,
-         "Home": 110, "End": 115}
+         "Home": 110, "End": 115, "Menu": 135}
 
 
 class Keyboard:
