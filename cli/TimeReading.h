@@ -41,7 +41,7 @@ TimeReading readClockTime(std::string_view text, bool commaIsDecimal, Millisecon
 // bytes with a few integer operations; false for any other text. Inline, so
 // that a list's loop reads it without a call.
 // Little-endian only (byte 0 of a word is the first character).
-inline bool readUsualClockTime(std::string_view text, bool commaIsDecimal, Milliseconds &value)
+[[gnu::always_inline]] inline bool readUsualClockTime(std::string_view text, bool commaIsDecimal, Milliseconds &value)
 {
     if (std::endian::native != std::endian::little || text.size() != 12)
         return false;
