@@ -58,7 +58,8 @@ private:
     // The next quote at or after the position, found once for many records;
     // none when not known.
     std::size_t m_nextQuote = none;
-    // Where the search for m_nextQuote ended when it found no quote.
+    // No quote lies between the position and this: where the last search for
+    // one ended without finding any.
     std::size_t m_quoteFreeUntil = 0;
 };
 
@@ -116,8 +117,8 @@ public:
     std::string_view cell(std::size_t slot) const { return m_far ? m_cells[slot] : m_near[m_wanted[slot]]; }
     // Whether wanted[slot] is a cell of the record.
     bool has(std::size_t slot) const { return m_wanted[slot] < m_count; }
-    // How many cells the record has: exact when below the walk's end, and
-    // otherwise that end (the walk stops there).
+    // How many cells the record has. The walk stops after the last cell it
+    // needs: a record with more cells than that counts one more (at least).
     std::size_t count() const { return m_count; }
 
 private:

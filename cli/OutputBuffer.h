@@ -18,7 +18,8 @@ public:
         , m_capacity(capacity)
     {
     }
-    // Keeps everything written, growing as needed; text() gives it.
+    // Keeps everything written, growing as needed, for a buffer with a sink
+    // to take with append().
     explicit OutputBuffer(std::size_t capacity)
         : m_data(new char[capacity])
         , m_capacity(capacity)
