@@ -1,14 +1,16 @@
 #include "Batch.h"
 
 #include "Computation.h"
+#include "CsvInput.h"
 #include "CsvReader.h"
 #include "ListRow.h"
 #include "Messages.h"
 #include "OutputBuffer.h"
+#include "TimeReading.h"
 #include "WorkerPool.h"
 
 #include <algorithm>
-#include <cctype>
+#include <charconv>
 #include <deque>
 #include <optional>
 #include <sched.h>
@@ -19,44 +21,63 @@ namespace {
 
 constexpr std::string_view utf8Bom = "\xEF\xBB\xBF";
 
-// A block of rows computed, ready to be written.
+// The start of a list, read ahead: the delimiter and the decimal mark are
+// decided from it, the same whatever the sizes of the reads and blocks.
+constexpr std::size_t startSize = 64 * 1024;
+
+// At most this many threads compute. Each has a block of input and its output
+// in memory, with one more block waiting, so that memory stays a few MB on a
+// machine of many processors; beyond that the one thread that reads and
+// writes is the limit anyway.
+constexpr unsigned maxWorkers = 8;
+
+// A block of rows: its bytes, and once computed, what is written for it.
+// Blocks are used again and again, so that their memory is allocated (and
+// its pages touched for the first time) once per run, not once per block.
 struct RowBlock {
+    // A copy of the records, for a worker: the reader refills its buffer meanwhile.
+    std::string records;
     OutputBuffer output{0};
-    // The rows that did not compute: the line each starts on, counted from
-    // the block's first line as 1, and what is wrong.
-    std::vector<std::pair<std::uint64_t, std::string>> errors;
-    // The line breaks in the block.
+    // The messages of the rows that did not compute, one after the other;
+    // for each, the line it names (counted from the block's first line as 1)
+    // and where its text ends.
+    std::string messages;
+    std::vector<std::pair<std::uint64_t, std::size_t>> notes;
+    // The line breaks in the block, its rows (empty lines are none), and the
+    // rows that did not compute.
     std::uint64_t lines = 0;
-    // The list's decimal mark after the block.
-    char decimalMark = '\0';
+    std::uint64_t rows = 0;
+    std::uint64_t failed = 0;
     // Stopped at its first failed row (--strict); the output ends before it.
     bool stopped = false;
 };
 
-RowBlock computeRows(const ListLayout &layout, char decimalMark, bool strict, std::string_view records)
+void computeRows(const ListLayout &layout, bool strict, std::string_view records, RowBlock &block)
 {
-    RowBlock block;
-    CsvReader reader(records);
-    reader.setDelimiter(layout.delimiter);
+    CsvReader reader(records, layout.delimiter);
     // Room for the usual row's growth: thirteen bytes on some thirty.
-    block.output = OutputBuffer(records.size() + records.size() / 2);
-    OutputBuffer &out = block.output;
-    ListRow row(layout, decimalMark);
+    block.output.reset(records.size() + records.size() / 2);
+    block.messages.clear();
+    block.notes.clear();
+    block.rows = block.failed = 0;
+    block.stopped = false;
+    ListRow row(layout);
     CsvRecord record;
     std::string error;
     while (reader.next(record)) {
+        block.rows += !record.text.empty();
         if (!row.compute(record, error)) {
-            block.errors.emplace_back(record.line, error);
+            ++block.failed;
+            block.messages += error;
+            block.notes.emplace_back(record.unterminated ? record.openQuoteLine : record.line, block.messages.size());
             if (strict) {
                 block.stopped = true;
                 break;
             }
         }
-        row.write(record, out);
+        row.write(record, block.output);
     }
     block.lines = reader.line() - 1;
-    block.decimalMark = row.decimalMark();
-    return block;
 }
 
 // The processors this process may run on (taskset, a container's cpuset),
@@ -139,11 +160,55 @@ std::string planColumns(const BatchOptions &options, const std::vector<std::stri
         plan.output = byName(computed);
     if (!error.empty())
         return error;
+    plan.addedAt = names && !plan.output ? names->size() : 0;
 
     if (plan.inputs[0] == plan.inputs[1] || plan.output == plan.inputs[0] || plan.output == plan.inputs[1])
         return std::string("colonnes ") + roleName(inputs[0]) + ", " + roleName(inputs[1]) + " et "
             + roleName(computed) + " : trois colonnes différentes sont nécessaires";
     return {};
+}
+
+// The decimal mark of the computed cells: that of the first input time with
+// one among the rows at the start of the list (whole records only, unless
+// the start is the whole list); else the usual one beside the delimiter.
+char decimalMarkOfStart(std::string_view rows, bool wholeList, const ListLayout &layout)
+{
+    CsvReader reader(rows, layout.delimiter);
+    const std::size_t wanted[3] = {layout.plan.inputs[0], layout.plan.inputs[1], CellFinder::none};
+    CellFinder cells(layout.delimiter, wanted, 0);
+    const auto fields = inputFields(layout.mode);
+    std::string scratch;
+    CsvRecord record;
+    while (reader.next(record)) {
+        if (!wholeList && !record.lineEnd.ends_with('\n'))
+            break;
+        if (record.text.empty() || record.unterminated)
+            continue;
+        cells.find(record);
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (!cells.has(i))
+                continue;
+            // A time past the range shows its mark as well as any.
+            const std::string_view text = cellValue(cells.cell(i), scratch);
+            Milliseconds value = 0;
+            if (readFieldValue(fields[i], text, true, value) == TimeReading::NotATime)
+                continue;
+            if (const char mark = decimalMarkOf(text); mark != '\0')
+                return mark;
+        }
+    }
+    return layout.delimiter == ';' || layout.delimiter == '\t' ? ',' : '.';
+}
+
+// The last line of a list where rows did not compute.
+std::string summary(std::uint64_t failed, std::uint64_t rows, bool stopped)
+{
+    const bool many = failed > 1;
+    std::string text = std::to_string(failed) + (many ? " lignes non calcul\u00e9es sur " : " ligne non calcul\u00e9e sur ")
+        + std::to_string(rows);
+    if (stopped)
+        text += std::string(rows > 1 ? " lues" : " lue") + ", la liste s'arr\u00eate l\u00e0 (--strict)";
+    return text;
 }
 
 } // namespace
@@ -155,21 +220,51 @@ std::string foldedName(std::string_view name)
     while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
         name.remove_suffix(1);
 
-    // Latin-1 letters as UTF-8 (0xC3 then 0x80-0xBF), by their base letter.
-    static constexpr char base[] = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTs"
-                                   "aaaaaaaceeeeiiiidnooooo/ouuuuyty";
-    std::string folded;
-    for (std::size_t i = 0; i < name.size(); ++i) {
+    // The letters U+00C0 to U+00FF (Latin-1's and Windows-1252's bytes
+    // 0xC0-0xFF) by their base letter, in lower case.
+    static constexpr char base[] = "aaaaaaaceeeeiiiidnooooo" "x" "ouuuuyts"
+                                   "aaaaaaaceeeeiiiidnooooo" "/" "ouuuuyty";
+    const auto continuation = [&](std::size_t i) {
+        return i < name.size() && (static_cast<unsigned char>(name[i]) & 0xC0) == 0x80;
+    };
+    // The length of the UTF-8 character at i, 0 where there is none.
+    const auto characterLength = [&](std::size_t i) -> std::size_t {
         const auto c = static_cast<unsigned char>(name[i]);
-        if (c == 0xC3 && i + 1 < name.size()) {
-            const auto next = static_cast<unsigned char>(name[i + 1]);
-            if (next >= 0x80 && next <= 0xBF) {
-                folded += static_cast<char>(std::tolower(static_cast<unsigned char>(base[next - 0x80])));
-                ++i;
-                continue;
-            }
+        const std::size_t length = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        for (std::size_t k = 1; k < length; ++k) {
+            if (!continuation(i + k))
+                return 0;
         }
-        folded += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
+        return length;
+    };
+    bool utf8 = true;
+    for (std::size_t i = 0, length; i < name.size() && utf8; i += length)
+        utf8 = (length = characterLength(i)) != 0;
+
+    std::string folded;
+    for (std::size_t i = 0; i < name.size();) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c < 0x80) {
+            folded += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
+            ++i;
+        } else if (!utf8) {
+            folded += c >= 0xC0 ? base[c - 0xC0] : static_cast<char>(c);
+            ++i;
+        } else {
+            const std::size_t length = characterLength(i);
+            if (length == 2) {
+                const unsigned code = (c & 0x1Fu) << 6 | (static_cast<unsigned char>(name[i + 1]) & 0x3Fu);
+                if (code >= 0xC0 && code <= 0xFF) {
+                    folded += base[code - 0xC0];
+                } else if (code < 0x300 || code > 0x36F) {
+                    folded.append(name.substr(i, length));
+                }
+                // The combining accents U+0300 to U+036F are dropped.
+            } else {
+                folded.append(name.substr(i, length));
+            }
+            i += length;
+        }
     }
     return folded;
 }
@@ -186,113 +281,289 @@ std::optional<Field> fieldOfHeader(std::string_view name)
     return std::nullopt;
 }
 
-char guessDelimiter(std::string_view firstLine)
+char guessDelimiter(std::string_view start)
 {
-    char best = ',';
-    std::ptrdiff_t most = 0;
-    for (char candidate : {';', '\t', ','}) {
-        const auto count = std::count(firstLine.begin(), firstLine.end(), candidate);
-        if (count > most) {
-            most = count;
-            best = candidate;
+    constexpr char candidates[] = {';', '\t', ','};
+    std::size_t counts[3] = {};
+    const auto isDigit = [&](std::size_t i) { return i < start.size() && start[i] >= '0' && start[i] <= '9'; };
+    bool inQuote = false;
+    for (std::size_t i = 0; i < start.size(); ++i) {
+        const char c = start[i];
+        if (inQuote) {
+            if (c == '"' && i + 1 < start.size() && start[i + 1] == '"')
+                ++i;
+            else if (c == '"')
+                inQuote = false;
+            continue;
         }
+        if (c == '\n')
+            break;
+        if (c == '"') {
+            // Opens a cell only at its start, whatever the delimiter turns out to be.
+            inQuote = i == 0 || std::string_view(";\t,").find(start[i - 1]) != std::string_view::npos;
+            continue;
+        }
+        // The mark between the seconds and the fraction of a time: "12,340".
+        if (c == ',' && i >= 3 && start[i - 3] == ':' && isDigit(i - 2) && isDigit(i - 1) && isDigit(i + 1))
+            continue;
+        for (std::size_t k = 0; k < 3; ++k)
+            counts[k] += c == candidates[k];
     }
-    return best;
+    std::size_t best = 2;
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (counts[k] > counts[best] || (counts[k] == counts[best] && counts[k] > 0 && k < best))
+            best = k;
+    }
+    return candidates[best];
 }
+
+namespace {
+
+// One run over a list: the header, then the rows in blocks, then the count
+// of the rows that did not compute.
+class ListRun
+{
+public:
+    ListRun(const BatchOptions &options, ByteSource &input, ByteSink &output, std::ostream &errors)
+        : m_options(options)
+        , m_in(input, options.bufferSize, options.recordLimit)
+        , m_out(output, options.bufferSize)
+        , m_errors(errors)
+    {
+    }
+
+    int run()
+    {
+        const std::string start(m_in.start(startSize));
+        m_layout.mode = m_options.mode;
+        m_layout.delimiter = m_options.delimiter ? *m_options.delimiter : guessDelimiter(start);
+        m_in.setDelimiter(m_layout.delimiter);
+        m_layout.fraction = m_options.mode == CalcNet && !m_options.netToMillisecond ? Fraction::Hundredths
+                                                                                     : Fraction::Milliseconds;
+        if (m_in.hasBom())
+            m_out.append(utf8Bom);
+
+        std::size_t headerSize = 0;
+        if (m_options.header) {
+            if (const std::optional<int> status = header(headerSize))
+                return *status;
+        } else if (const std::string error = planColumns(m_options, nullptr, m_layout.plan); !error.empty()) {
+            m_errors << "tempolix: " << error << '\n';
+            return BatchUsageError;
+        }
+        m_layout.decimalMark = decimalMarkOfStart(std::string_view(start).substr(std::min(headerSize, start.size())),
+                                                  start.size() < startSize, m_layout);
+        m_layout.commaIsDecimal = m_layout.delimiter != ',' || m_layout.decimalMark == ',';
+        m_layout.recordLimit = m_options.recordLimit;
+
+        rows();
+        m_out.flush();
+        if (m_failed > 0 && !m_out.closed()) {
+            const std::string text = m_options.inputName + ": " + summary(m_failed, m_rows, m_stopped) + '\n';
+            m_errors.write(text.data(), static_cast<std::streamsize>(text.size()));
+        }
+        return m_failed > 0 ? BatchRowFailed : BatchOk;
+    }
+
+private:
+    using Notes = std::vector<std::pair<std::uint64_t, std::size_t>>;
+
+    // Reads the header, finds the columns and writes it with the added
+    // column's name; a status when the run ends there.
+    std::optional<int> header(std::size_t &headerSize)
+    {
+        std::string_view bytes;
+        const CsvInput::Part part = m_in.nextRecord(bytes);
+        if (part == CsvInput::Part::End) {
+            m_out.flush();
+            return BatchOk;
+        }
+        CsvReader reader(bytes, m_layout.delimiter);
+        CsvRecord record;
+        reader.next(record);
+        bool unterminated = record.unterminated;
+        std::uint64_t quoteLine = record.openQuoteLine;
+        if (part != CsvInput::Part::Records || bytes.size() >= m_options.recordLimit) {
+            // Read to its end all the same, to tell whether a quote left open made it so long.
+            if (part == CsvInput::Part::LongPiece) {
+                std::string_view piece;
+                while (m_in.nextRecord(piece) == CsvInput::Part::LongPiece) {
+                }
+                unterminated = m_in.longRecordInQuotes();
+                quoteLine = 1 + m_in.openQuoteLines();
+            }
+            m_errors << "tempolix: " << m_options.inputName << ": la ligne d'en-t\u00eate d\u00e9passe "
+                     << sizeText(m_options.recordLimit);
+            if (unterminated)
+                m_errors << " : le guillemet ouvert \u00e0 la ligne " << quoteLine << " n'est pas ferm\u00e9";
+            m_errors << '\n';
+            return BatchUsageError;
+        }
+
+        std::vector<std::string> names;
+        std::string scratch;
+        for (std::string_view cell : allCells(record, m_layout.delimiter))
+            names.push_back(foldedName(cellValue(cell, scratch)));
+        if (const std::string error = planColumns(m_options, &names, m_layout.plan); !error.empty()) {
+            m_errors << "tempolix: " << m_options.inputName << ": " << error << '\n';
+            return BatchUsageError;
+        }
+        m_out.append(record.text);
+        if (unterminated) {
+            // The input ends inside the header: a name added now would land in the open cell.
+            m_out.append(record.lineEnd);
+            m_out.flush();
+            m_errors << m_options.inputName << ':' << quoteLine << ": " << unterminatedQuote << '\n';
+            return BatchRowFailed;
+        }
+        if (!m_layout.plan.output) {
+            m_out.append(m_layout.delimiter);
+            m_out.append(roleName(computedField(m_options.mode)));
+        }
+        m_out.append(record.lineEnd);
+        m_line = reader.line();
+        headerSize = bytes.size();
+        return std::nullopt;
+    }
+
+    // The rows go in blocks of whole records, computed on worker threads and
+    // written in their order; with no thread to spare (or none that would
+    // start), on this one.
+    void rows()
+    {
+        unsigned workers = std::min(m_options.workers != 0 ? m_options.workers : usableProcessors(), maxWorkers);
+        std::optional<WorkerPool<RowBlock>> pool;
+        if (workers > 1) {
+            pool.emplace(workers);
+            workers = pool->threads();
+            if (workers == 0)
+                pool.reset();
+        }
+        std::deque<std::future<RowBlock>> computing;
+        // Blocks written, to be used again.
+        std::vector<RowBlock> spare;
+        const auto deliverFirst = [&] {
+            RowBlock block = computing.front().get();
+            computing.pop_front();
+            const bool going = deliver(block);
+            spare.push_back(std::move(block));
+            return going;
+        };
+        bool going = true;
+        std::string_view records;
+        while (going) {
+            const CsvInput::Part part = m_in.nextRecords(records);
+            if (part == CsvInput::Part::End)
+                break;
+            if (part == CsvInput::Part::Records) {
+                if (spare.empty())
+                    spare.emplace_back();
+                RowBlock block = std::move(spare.back());
+                spare.pop_back();
+                if (!pool) {
+                    computeRows(m_layout, m_options.strict, records, block);
+                    going = deliver(block);
+                    spare.push_back(std::move(block));
+                    continue;
+                }
+                block.records.assign(records);
+                computing.push_back(pool->submit([&layout = m_layout, strict = m_options.strict, block = std::move(block)]() mutable {
+                    computeRows(layout, strict, block.records, block);
+                    return std::move(block);
+                }));
+                // Enough blocks ahead to keep every worker busy.
+                if (computing.size() > workers)
+                    going = deliverFirst();
+            } else {
+                // The blocks before it go out first.
+                while (going && !computing.empty())
+                    going = deliverFirst();
+                going = going && passLongRecord(part, records);
+            }
+        }
+        while (going && !computing.empty())
+            going = deliverFirst();
+    }
+
+    // Writes a computed block; false when nothing more is to be written.
+    bool deliver(const RowBlock &block)
+    {
+        m_out.append(block.output);
+        if (block.stopped)
+            m_out.flush();
+        if (!block.notes.empty())
+            report(block.messages, block.notes);
+        m_line += block.lines;
+        m_rows += block.rows;
+        m_failed += block.failed;
+        m_stopped = block.stopped;
+        return !block.stopped && !m_out.closed();
+    }
+
+    // A record too long to hold passes as its pieces come, a row that does
+    // not compute (not written at all under --strict).
+    bool passLongRecord(CsvInput::Part part, std::string_view piece)
+    {
+        StreamedRow row(m_layout.delimiter, m_layout.plan.output);
+        while (!m_out.closed()) {
+            if (!m_options.strict)
+                row.write(piece, m_out);
+            if (part != CsvInput::Part::LongPiece)
+                break;
+            part = m_in.nextRecords(piece);
+        }
+        if (m_out.closed())
+            return false;
+        const bool unterminated = m_in.longRecordInQuotes();
+        if (!m_options.strict)
+            row.finish(unterminated, m_out);
+        const std::string text = unterminated ? std::string(unterminatedQuote) : tooLongRecord(m_options.recordLimit);
+        report(text, {{1 + (unterminated ? m_in.openQuoteLines() : 0), text.size()}});
+        m_line += m_in.longRecordLines();
+        ++m_rows;
+        ++m_failed;
+        m_stopped = m_options.strict;
+        if (m_stopped)
+            m_out.flush();
+        return !m_stopped && !m_out.closed();
+    }
+
+    // Writes messages of rows that did not compute, all in one piece: each
+    // note is the line it names (1 for the first line from m_line on) and
+    // where its text in `text` ends.
+    void report(const std::string &text, const Notes &notes)
+    {
+        m_messages.clear();
+        std::size_t from = 0;
+        for (const auto &[at, end] : notes) {
+            char number[24];
+            m_messages += m_options.inputName;
+            m_messages += ':';
+            m_messages.append(number, std::to_chars(number, number + sizeof number, m_line + at - 1).ptr);
+            m_messages += ": ";
+            m_messages.append(text, from, end - from);
+            m_messages += '\n';
+            from = end;
+        }
+        m_errors.write(m_messages.data(), static_cast<std::streamsize>(m_messages.size()));
+    }
+
+    const BatchOptions &m_options;
+    CsvInput m_in;
+    OutputBuffer m_out;
+    std::ostream &m_errors;
+    ListLayout m_layout;
+    // The line the next record starts on.
+    std::uint64_t m_line = 1;
+    std::uint64_t m_rows = 0;
+    std::uint64_t m_failed = 0;
+    bool m_stopped = false;
+    std::string m_messages;
+};
+
+} // namespace
 
 int runBatch(const BatchOptions &options, ByteSource &input, ByteSink &output, std::ostream &errors)
 {
-    CsvReader reader(input, options.bufferSize);
-    ListLayout layout;
-    layout.mode = options.mode;
-    layout.delimiter = options.delimiter ? *options.delimiter : guessDelimiter(reader.firstLine());
-    reader.setDelimiter(layout.delimiter);
-    layout.commaIsDecimal = layout.delimiter != ',';
-    layout.fraction =
-        options.mode == CalcNet && !options.netToMillisecond ? Fraction::Hundredths : Fraction::Milliseconds;
-
-    OutputBuffer out(output, options.bufferSize);
-    if (reader.hasBom())
-        out.append(utf8Bom);
-
-    if (options.header) {
-        CsvRecord record;
-        if (!reader.next(record)) {
-            out.flush();
-            return BatchOk;
-        }
-        std::vector<std::string> names;
-        std::string scratch;
-        for (std::string_view cell : allCells(record, layout.delimiter))
-            names.push_back(foldedName(cellValue(cell, scratch)));
-        if (const std::string error = planColumns(options, &names, layout.plan); !error.empty()) {
-            errors << "tempolix: " << options.inputName << ": " << error << '\n';
-            return BatchUsageError;
-        }
-        out.append(record.text);
-        if (record.unterminated) {
-            // The input ends inside the header: a name added now would land in the open cell.
-            out.append(record.lineEnd);
-            out.flush();
-            errors << options.inputName << ':' << record.line << ": " << unterminatedQuote << '\n';
-            return BatchRowFailed;
-        }
-        if (!layout.plan.output) {
-            out.append(layout.delimiter);
-            out.append(roleName(computedField(options.mode)));
-        }
-        out.append(record.lineEnd);
-    } else if (const std::string error = planColumns(options, nullptr, layout.plan); !error.empty()) {
-        errors << "tempolix: " << error << '\n';
-        return BatchUsageError;
-    }
-
-    // The rows go in blocks of whole records. Until a row has shown the list's
-    // decimal mark, each block needs the one before it and is computed here;
-    // from then on they are computed on worker threads and written in order.
-    const unsigned workers = options.workers != 0 ? options.workers : usableProcessors();
-    std::optional<WorkerPool<RowBlock>> pool;
-    std::deque<std::future<RowBlock>> computing;
-    std::uint64_t line = reader.line();
-    char decimalMark = '\0';
-    int status = BatchOk;
-
-    // Writes a computed block; false when nothing more is to be written.
-    const auto deliver = [&](const RowBlock &block) {
-        out.append(block.output.text());
-        if (block.stopped)
-            out.flush();
-        for (const auto &[at, message] : block.errors)
-            errors << options.inputName << ':' << line + at - 1 << ": " << message << '\n';
-        if (!block.errors.empty())
-            status = BatchRowFailed;
-        line += block.lines;
-        return !block.stopped && !out.closed();
-    };
-
-    std::string_view records;
-    bool going = true;
-    while (going && reader.nextRecords(records)) {
-        if (!pool && (decimalMark == '\0' || workers == 1)) {
-            const RowBlock block = computeRows(layout, decimalMark, options.strict, records);
-            decimalMark = block.decimalMark;
-            going = deliver(block);
-            continue;
-        }
-        if (!pool)
-            pool.emplace(workers);
-        // The block takes a copy of its bytes: the reader refills its buffer meanwhile.
-        computing.push_back(pool->submit([&layout, decimalMark, strict = options.strict, bytes = std::string(records)] {
-            return computeRows(layout, decimalMark, strict, bytes);
-        }));
-        // Enough blocks ahead to keep every worker busy.
-        if (computing.size() > workers) {
-            going = deliver(computing.front().get());
-            computing.pop_front();
-        }
-    }
-    for (; going && !computing.empty(); computing.pop_front())
-        going = deliver(computing.front().get());
-    out.flush();
-    return status;
+    return ListRun(options, input, output, errors).run();
 }

@@ -2,24 +2,15 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cstring>
 
 namespace {
 
-constexpr std::string_view bom = "\xEF\xBB\xBF";
-
-const char *findByte(const char *from, const char *end, char byte)
-{
-    if (from >= end)
-        return nullptr;
-    return static_cast<const char *>(std::memchr(from, byte, static_cast<std::size_t>(end - from)));
-}
-
 // The first `delimiter` in [from, end), or end. Cells of a race list are a
 // few bytes long, too short for a memchr call to pay: this looks at eight
-// bytes at a time with plain integer operations instead.
-const char *findDelimiter(const char *from, const char *end, char delimiter)
+// bytes at a time with plain integer operations instead. Inlined in the walk
+// over a row's cells, which calls it for every cell.
+[[gnu::always_inline]] inline const char *findDelimiter(const char *from, const char *end, char delimiter)
 {
     constexpr std::uint64_t ones = 0x0101010101010101u;
     constexpr std::uint64_t highs = 0x8080808080808080u;
@@ -42,225 +33,254 @@ const char *findDelimiter(const char *from, const char *end, char delimiter)
 
 } // namespace
 
-CsvReader::CsvReader(ByteSource &source, std::size_t bufferSize)
-    : m_source(&source)
-    , m_buffer(std::max<std::size_t>(bufferSize, 16))
-    , m_data(m_buffer.data())
+void CsvScanner::startRecord(std::size_t position)
 {
-    while (m_end < bom.size() && fill()) {
-    }
-    const std::string_view start(m_data, m_end);
-    if (start.substr(0, bom.size()) == bom) {
-        m_bom = true;
-        m_begin = bom.size();
-    }
+    m_position = position;
+    m_state = State::Outside;
+    m_cellStart = true;
+    m_sawQuote = false;
+    m_lastOpening = none;
 }
 
-CsvReader::CsvReader(std::string_view records)
-    : m_data(records.data())
-    , m_end(records.size())
-    , m_eof(true)
+std::size_t CsvScanner::toFirstRecordEnd(const char *data, std::size_t end)
 {
+    return walk(data, end, true);
 }
 
-bool CsvReader::fill()
+std::size_t CsvScanner::toLastRecordEnd(const char *data, std::size_t end)
 {
-    if (m_eof)
-        return false;
-    if (m_begin > 0) {
-        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
-        m_end -= m_begin;
-        m_begin = 0;
-    }
-    if (m_end == m_buffer.size())
-        m_buffer.resize(m_buffer.size() * 2);
-    m_data = m_buffer.data();
-    const std::size_t count = m_source->read(m_buffer.data() + m_end, m_buffer.size() - m_end);
-    m_quoteKnown = false;
-    if (count == 0) {
-        m_eof = true;
-        return false;
-    }
-    m_end += count;
-    return true;
+    return walk(data, end, false);
 }
 
-std::string_view CsvReader::firstLine()
+void CsvScanner::shift(std::size_t count)
 {
-    while (true) {
-        const char *start = m_data + m_begin;
-        const char *end = m_data + m_end;
-        if (const char *newline = findByte(start, end, '\n')) {
-            std::string_view line(start, static_cast<std::size_t>(newline - start));
-            if (!line.empty() && line.back() == '\r')
-                line.remove_suffix(1);
-            return line;
-        }
-        // A first line longer than that is guessed from its start; the
-        // limit is the same for any buffer size and any size of the reads.
-        constexpr std::size_t firstLineLimit = 64 * 1024;
-        if (m_end - m_begin >= firstLineLimit || !fill())
-            return std::string_view(m_data + m_begin, m_end - m_begin);
-    }
+    m_position -= count;
+    m_lastOpening = m_lastOpening != none && m_lastOpening >= count ? m_lastOpening - count : none;
+    m_nextQuote = m_nextQuote != none && m_nextQuote >= count ? m_nextQuote - count : none;
+    m_quoteFreeUntil = m_quoteFreeUntil > count ? m_quoteFreeUntil - count : 0;
 }
 
-const char *CsvReader::quotedRecordEnd(const char *from, const char *end, bool &inQuote) const
+std::size_t CsvScanner::walk(const char *data, std::size_t end, bool firstOnly)
 {
-    bool cellStart = true;
-    bool justClosed = false;
-    inQuote = false;
-    for (const char *p = from; p < end; ++p) {
-        const char c = *p;
-        if (inQuote) {
-            if (c == '"') {
-                inQuote = false;
-                justClosed = true;
+    std::size_t lastEnd = none;
+    std::size_t p = m_position;
+    while (p < end) {
+        if (m_state == State::Quoted) {
+            const void *quote = std::memchr(data + p, '"', end - p);
+            if (!quote) {
+                p = end;
+                break;
             }
+            p = static_cast<std::size_t>(static_cast<const char *>(quote) - data) + 1;
+            m_state = State::AfterClosingQuote;
             continue;
         }
-        if (c == '"' && (cellStart || justClosed)) {
-            // A quote right after a closing one is a doubled quote: still inside.
-            inQuote = true;
-            cellStart = false;
-            justClosed = false;
-            continue;
+        if (m_state == State::AfterClosingQuote) {
+            m_state = data[p] == '"' ? State::Quoted : State::Outside;
+            if (m_state == State::Quoted) {
+                // Two quotes stand for one: still inside.
+                ++p;
+                continue;
+            }
+            m_cellStart = false;
         }
-        justClosed = false;
-        if (c == '\n')
-            return p;
-        cellStart = c == m_delimiter;
+
+        // Outside quotes: the next quote, found once for all the records before it.
+        std::size_t quote = end;
+        if (m_nextQuote != none && m_nextQuote >= p) {
+            quote = std::min(m_nextQuote, end);
+        } else if (const std::size_t from = std::max(p, m_quoteFreeUntil); from < end) {
+            const void *found = std::memchr(data + from, '"', end - from);
+            m_nextQuote = found ? static_cast<std::size_t>(static_cast<const char *>(found) - data) : none;
+            m_quoteFreeUntil = found ? 0 : end;
+            quote = found ? m_nextQuote : end;
+        }
+        // Every line break before it ends a record.
+        if (firstOnly) {
+            if (const void *newline = std::memchr(data + p, '\n', quote - p)) {
+                m_position = static_cast<std::size_t>(static_cast<const char *>(newline) - data) + 1;
+                m_cellStart = true;
+                return m_position;
+            }
+        } else if (const std::size_t newline = std::string_view(data + p, quote - p).rfind('\n');
+                   newline != std::string_view::npos) {
+            lastEnd = p + newline + 1;
+        }
+        if (quote == end) {
+            if (end > p)
+                m_cellStart = data[end - 1] == m_delimiter || data[end - 1] == '\n';
+            p = end;
+            break;
+        }
+        // A quote opens a cell only at its start; elsewhere it is a character of the cell.
+        const bool opens = quote == p ? m_cellStart : data[quote - 1] == m_delimiter || data[quote - 1] == '\n';
+        m_sawQuote = true;
+        if (opens) {
+            m_state = State::Quoted;
+            m_lastOpening = quote;
+        } else {
+            m_cellStart = false;
+        }
+        p = quote + 1;
     }
-    return nullptr;
+    m_position = p;
+    return firstOnly ? none : lastEnd;
 }
 
-void CsvReader::finish(CsvRecord &record, const char *start, const char *textEnd, const char *next, bool hasQuote)
+CsvReader::CsvReader(std::string_view records, char delimiter)
+    : m_data(records)
 {
-    const char *lineEndStart = textEnd;
-    if (lineEndStart > start && lineEndStart[-1] == '\r' && !record.unterminated)
-        --lineEndStart;
-    record.text = std::string_view(start, static_cast<std::size_t>(lineEndStart - start));
-    record.lineEnd = std::string_view(lineEndStart, static_cast<std::size_t>(next - lineEndStart));
-    record.line = m_line;
-    record.hasQuote = hasQuote;
-    if (hasQuote)
-        m_line += static_cast<std::uint64_t>(std::count(record.text.begin(), record.text.end(), '\n'));
-    if (!record.lineEnd.empty() && record.lineEnd.back() == '\n')
-        ++m_line;
-    m_begin = static_cast<std::size_t>(next - m_data);
+    m_scanner.setDelimiter(delimiter);
+    const void *quote = std::memchr(m_data.data(), '"', m_data.size());
+    m_nextQuote = quote ? static_cast<std::size_t>(static_cast<const char *>(quote) - m_data.data()) : m_data.size();
 }
 
 bool CsvReader::next(CsvRecord &record)
 {
-    while (true) {
-        if (m_begin == m_end && !fill())
-            return false;
-        const char *start = m_data + m_begin;
-        const char *end = m_data + m_end;
-
-        if (!m_quoteKnown || m_nextQuote < m_begin) {
-            const char *quote = findByte(start, end, '"');
-            m_nextQuote = quote ? static_cast<std::size_t>(quote - m_data) : m_end;
-            m_quoteKnown = true;
-        }
-        const char *quote = m_data + m_nextQuote;
-        const char *newline = findByte(start, end, '\n');
-        record.unterminated = false;
-
-        if (newline && newline < quote) {
-            finish(record, start, newline, newline + 1, false);
-            return true;
-        }
-        if (quote == end) {
-            // No quote and no line end in the buffer.
-            if (fill())
-                continue;
-            // The refill moved the bytes to the front of the buffer.
-            start = m_data + m_begin;
-            end = m_data + m_end;
-            finish(record, start, end, end, false);
-            return true;
-        }
-
-        bool inQuote = false;
-        if (const char *recordEnd = quotedRecordEnd(start, end, inQuote)) {
-            finish(record, start, recordEnd, recordEnd + 1, true);
-            return true;
-        }
-        if (fill())
-            continue;
-        // The input ends inside this record.
-        start = m_data + m_begin;
-        end = m_data + m_end;
-        quotedRecordEnd(start, end, inQuote);
-        record.unterminated = inQuote;
-        finish(record, start, end, end, true);
-        return true;
+    const std::size_t start = m_position;
+    if (start >= m_data.size())
+        return false;
+    const char *data = m_data.data();
+    if (m_nextQuote < start) {
+        const void *quote = std::memchr(data + start, '"', m_data.size() - start);
+        m_nextQuote = quote ? static_cast<std::size_t>(static_cast<const char *>(quote) - data) : m_data.size();
     }
+    record.unterminated = false;
+    record.hasQuote = false;
+    std::size_t next;
+    std::size_t textEnd;
+    if (const void *newline = std::memchr(data + start, '\n', m_nextQuote - start)) {
+        // The usual record: no quote before its line break.
+        textEnd = static_cast<std::size_t>(static_cast<const char *>(newline) - data);
+        next = textEnd + 1;
+    } else {
+        m_scanner.startRecord(start);
+        next = m_scanner.toFirstRecordEnd(data, m_data.size());
+        textEnd = next - 1;
+        if (next == CsvScanner::none) {
+            next = textEnd = m_data.size();
+            record.unterminated = m_scanner.inQuotes();
+        }
+        record.hasQuote = m_scanner.sawQuote();
+    }
+    if (textEnd > start && data[textEnd - 1] == '\r' && !record.unterminated)
+        --textEnd;
+    record.text = m_data.substr(start, textEnd - start);
+    record.lineEnd = m_data.substr(textEnd, next - textEnd);
+    record.line = m_line;
+    if (record.unterminated) {
+        const auto beforeQuote = m_data.substr(start, m_scanner.lastOpeningQuote() - start);
+        record.openQuoteLine = m_line + static_cast<std::uint64_t>(std::count(beforeQuote.begin(), beforeQuote.end(), '\n'));
+    }
+    if (record.hasQuote)
+        m_line += static_cast<std::uint64_t>(std::count(record.text.begin(), record.text.end(), '\n'));
+    m_line += next > textEnd && data[next - 1] == '\n';
+    m_position = next;
+    return true;
 }
 
-const char *CsvReader::lastRecordEnd(const char *from, const char *end) const
+CellFinder::CellFinder(char delimiter, const std::size_t (&wanted)[3], std::size_t countUpTo)
+    : m_delimiter(delimiter)
+    , m_wanted{wanted[0], wanted[1], wanted[2]}
+    , m_last(countUpTo > 0 ? countUpTo - 1 : 0)
 {
-    const auto lastLineEnd = [](const char *begin, const char *limit) -> const char * {
-        if (begin >= limit)
-            return nullptr;
-        const void *found = memrchr(begin, '\n', static_cast<std::size_t>(limit - begin));
-        return found ? static_cast<const char *>(found) + 1 : nullptr;
-    };
-    const char *quote = findByte(from, end, '"');
-    if (!quote)
-        return lastLineEnd(from, end);
-    // A line end inside quotes ends no record: walk the records from the last
-    // line end before the first quote (the records before it hold none).
-    const char *cut = lastLineEnd(from, quote);
-    bool inQuote = false;
-    for (const char *p = cut ? cut : from; const char *recordEnd = quotedRecordEnd(p, end, inQuote); p = recordEnd + 1)
-        cut = recordEnd + 1;
-    return cut;
+    for (const std::size_t column : m_wanted) {
+        if (column != none)
+            m_last = std::max(m_last, column);
+    }
+    m_far = m_last >= nearColumns;
 }
 
-bool CsvReader::nextRecords(std::string_view &records)
+template <bool Near>
+[[gnu::always_inline]] inline bool CellFinder::take(std::size_t index, const char *begin, const char *end)
 {
-    // The unread bytes moved to the front and the buffer filled behind them.
-    while ((m_begin > 0 || m_end < m_buffer.size()) && fill()) {
-    }
-    while (true) {
-        if (m_begin == m_end)
-            return false;
-        const char *start = m_data + m_begin;
-        const char *cut = lastRecordEnd(start, m_data + m_end);
-        if (!cut) {
-            // Not one record ends in the buffer: a longer one, or the last.
-            if (fill())
-                continue;
-            // The attempt may have moved the bytes.
-            start = m_data + m_begin;
-            cut = m_data + m_end;
+    const std::string_view cell(begin, static_cast<std::size_t>(end - begin));
+    if constexpr (Near) {
+        m_near[index] = cell;
+    } else {
+        for (std::size_t slot = 0; slot < 3; ++slot) {
+            if (m_wanted[slot] == index)
+                m_cells[slot] = cell;
         }
-        records = std::string_view(start, static_cast<std::size_t>(cut - start));
-        m_begin = static_cast<std::size_t>(cut - m_data);
-        return true;
     }
+    return index == m_last;
 }
 
-std::size_t splitCells(const CsvRecord &record, char delimiter, std::string_view *cells, std::size_t count)
+void CellFinder::find(const CsvRecord &record)
+{
+    if (!m_far) {
+        if (record.hasQuote)
+            walk<true, true>(record);
+        else
+            walk<false, true>(record);
+        return;
+    }
+    if (record.hasQuote)
+        walk<true, false>(record);
+    else
+        walk<false, false>(record);
+}
+
+template <bool Quoted, bool Near>
+void CellFinder::walk(const CsvRecord &record)
 {
     const char *p = record.text.data();
     const char *end = p + record.text.size();
     const char *cellStart = p;
-    std::size_t found = 0;
-    if (count == 0)
-        return 0;
-    if (!record.hasQuote) {
-        while ((p = findDelimiter(p, end, delimiter)) != end) {
-            cells[found++] = std::string_view(cellStart, static_cast<std::size_t>(p - cellStart));
-            cellStart = ++p;
-            if (found == count)
-                return found;
+    std::size_t index = 0;
+    if constexpr (!Quoted) {
+        while (true) {
+            const char *stop = findDelimiter(p, end, m_delimiter);
+            // The last cell looked at: a delimiter after it says there are more.
+            if (take<Near>(index, cellStart, stop)) {
+                m_count = index + (stop == end ? 1 : 2);
+                return;
+            }
+            if (stop == end) {
+                m_count = index + 1;
+                return;
+            }
+            cellStart = p = stop + 1;
+            ++index;
         }
-        cells[found++] = std::string_view(cellStart, static_cast<std::size_t>(end - cellStart));
-        return found;
+    } else {
+        bool inQuote = false;
+        bool justClosed = false;
+        for (; p < end; ++p) {
+            const char c = *p;
+            if (inQuote) {
+                if (c == '"') {
+                    inQuote = false;
+                    justClosed = true;
+                }
+                continue;
+            }
+            if (c == '"' && (p == cellStart || justClosed)) {
+                inQuote = true;
+                justClosed = false;
+                continue;
+            }
+            justClosed = false;
+            if (c == m_delimiter) {
+                if (take<Near>(index, cellStart, p)) {
+                    m_count = index + 2;
+                    return;
+                }
+                cellStart = p + 1;
+                ++index;
+            }
+        }
+        take<Near>(index, cellStart, end);
+        m_count = index + 1;
     }
+}
 
+std::vector<std::string_view> allCells(const CsvRecord &record, char delimiter)
+{
+    std::vector<std::string_view> cells;
+    const char *p = record.text.data();
+    const char *end = p + record.text.size();
+    const char *cellStart = p;
     bool inQuote = false;
     bool justClosed = false;
     for (; p < end; ++p) {
@@ -279,22 +299,11 @@ std::size_t splitCells(const CsvRecord &record, char delimiter, std::string_view
         }
         justClosed = false;
         if (c == delimiter) {
-            cells[found++] = std::string_view(cellStart, static_cast<std::size_t>(p - cellStart));
+            cells.emplace_back(cellStart, static_cast<std::size_t>(p - cellStart));
             cellStart = p + 1;
-            if (found == count)
-                return found;
         }
     }
-    cells[found++] = std::string_view(cellStart, static_cast<std::size_t>(end - cellStart));
-    return found;
-}
-
-std::vector<std::string_view> allCells(const CsvRecord &record, char delimiter)
-{
-    // A record of n delimiters has at most n + 1 cells.
-    std::vector<std::string_view> cells(
-        static_cast<std::size_t>(std::count(record.text.begin(), record.text.end(), delimiter)) + 1);
-    cells.resize(splitCells(record, delimiter, cells.data(), cells.size()));
+    cells.emplace_back(cellStart, static_cast<std::size_t>(end - cellStart));
     return cells;
 }
 

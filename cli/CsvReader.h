@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ByteStreams.h"
-
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,85 +9,141 @@
 // What is said of a record whose quoted cell the input leaves open.
 constexpr const char *unterminatedQuote = "une cellule entre guillemets reste ouverte jusqu'à la fin de l'entrée";
 
-// One record of a CSV list (RFC 4180), as the bytes it came in.
+// Where records end in CSV bytes (RFC 4180): at a line break outside quoted
+// cells. A double quote opens a quoted cell only at the start of a cell;
+// inside one, two quotes stand for one and a lone quote closes it.
+//
+// The walk keeps its state between calls, so that bytes arriving in pieces
+// are each looked at once: quotes and line breaks are found with memchr, and
+// a byte is looked at alone only where a quote is.
+class CsvScanner
+{
+public:
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+
+    void setDelimiter(char delimiter) { m_delimiter = delimiter; }
+
+    // The walk starts a record at `position`.
+    void startRecord(std::size_t position);
+    // Walks data[position(), end) and stops just past the first record end
+    // (a '\n' outside quotes), returning that position; none when the bytes
+    // end first (the walk then stands at `end`, to go on when more come).
+    std::size_t toFirstRecordEnd(const char *data, std::size_t end);
+    // Walks data[position(), end) whole; returns the position just past the
+    // last record end in it, or none.
+    std::size_t toLastRecordEnd(const char *data, std::size_t end);
+
+    std::size_t position() const { return m_position; }
+    // Inside a quoted cell where the walk stands.
+    bool inQuotes() const { return m_state == State::Quoted; }
+    // The last quote that opened a cell, or none; and whether the record
+    // started last has a quote in it up to where the walk stands.
+    std::size_t lastOpeningQuote() const { return m_lastOpening; }
+    bool sawQuote() const { return m_sawQuote; }
+    // The bytes before `count` were dropped from the front of the buffer.
+    void shift(std::size_t count);
+
+private:
+    enum class State { Outside, Quoted, AfterClosingQuote };
+
+    std::size_t walk(const char *data, std::size_t end, bool firstOnly);
+
+    char m_delimiter = ',';
+    State m_state = State::Outside;
+    // Outside quotes, the walk stands at the start of a cell.
+    bool m_cellStart = true;
+    bool m_sawQuote = false;
+    std::size_t m_position = 0;
+    std::size_t m_lastOpening = none;
+    // The next quote at or after the position, found once for many records;
+    // none when not known.
+    std::size_t m_nextQuote = none;
+    // No quote lies between the position and this: where the last search for
+    // one ended without finding any.
+    std::size_t m_quoteFreeUntil = 0;
+};
+
+// One record of a CSV list, as the bytes it came in.
 struct CsvRecord {
     std::string_view text;    // the record without its line end
     std::string_view lineEnd; // "\n", "\r\n", or what ends the last line ("\r" or nothing)
     std::uint64_t line = 0;   // the line it starts on, from 1
     bool hasQuote = false;    // a double quote somewhere in it
     bool unterminated = false; // the input ended inside a quoted cell
+    std::uint64_t openQuoteLine = 0; // where that cell's quote is, when unterminated
 };
 
-// Reads records from a byte source through one large buffer: line ends and
-// quotes are found with memchr over the whole buffer, and only a record that
-// holds a quote is walked byte by byte. Memory stays at the buffer's size
-// unless a single record is longer.
-//
-// A double quote opens a quoted cell only at the start of a cell; inside
-// one, two quotes stand for one and a lone quote closes it. Delimiters and
-// line breaks inside a quoted cell belong to the cell.
+// The records of bytes in memory: a run of whole records that CsvInput gave,
+// or a whole small input.
 class CsvReader
 {
 public:
-    explicit CsvReader(ByteSource &source, std::size_t bufferSize = std::size_t(1) << 20);
-    // Over records already in memory (a run of whole records that nextRecords()
-    // gave); no byte order mark is looked for. `records` must outlive the reader.
-    explicit CsvReader(std::string_view records);
+    // `records` must outlive the reader.
+    explicit CsvReader(std::string_view records, char delimiter);
 
-    // Whether the input starts with a UTF-8 byte order mark (which the
-    // records then leave out).
-    bool hasBom() const { return m_bom; }
-    // The first line, without its line end, for guessing the delimiter (at
-    // most its first 64 KiB).
-    std::string_view firstLine();
-    void setDelimiter(char delimiter) { m_delimiter = delimiter; }
-    char delimiter() const { return m_delimiter; }
-
-    // The next record; its views hold until the next call. False at the end.
+    // The next record; false at the end.
     bool next(CsvRecord &record);
-
-    // The next run of whole records, as the bytes they came in: the buffer is
-    // filled and cut after the last record that ends in it (grown while not
-    // even one does). Its view holds until the next call. False at the end.
-    // Records read this way are not counted in line().
-    bool nextRecords(std::string_view &records);
 
     // The line the next record starts on, from 1.
     std::uint64_t line() const { return m_line; }
 
 private:
-    // Moves the unread bytes to the front, grows a full buffer, reads more.
-    // False once the source has ended.
-    bool fill();
-    // Where the record starting at `from` ends (its '\n'), or nullptr when
-    // the buffer ends first; `inQuote` tells whether it ended inside quotes.
-    const char *quotedRecordEnd(const char *from, const char *end, bool &inQuote) const;
-    // Just past the last record end in [from, end), where `from` starts a
-    // record; nullptr when no record ends there.
-    const char *lastRecordEnd(const char *from, const char *end) const;
-    void finish(CsvRecord &record, const char *start, const char *textEnd, const char *next, bool hasQuote);
-
-    // None for records in memory.
-    ByteSource *m_source = nullptr;
-    std::vector<char> m_buffer;
-    // The bytes read: m_buffer's, or the records in memory.
-    const char *m_data = nullptr;
-    std::size_t m_begin = 0;
-    std::size_t m_end = 0;
-    // Position of the next quote at or after m_begin; m_end when there is none in the buffer.
+    std::string_view m_data;
+    std::size_t m_position = 0;
+    // The next quote at or after m_position (the end when there is none):
+    // records before it hold none and end at their first line break.
     std::size_t m_nextQuote = 0;
-    bool m_quoteKnown = false;
-    bool m_eof = false;
-    bool m_bom = false;
-    char m_delimiter = ',';
+    CsvScanner m_scanner;
     std::uint64_t m_line = 1;
 };
 
-// The raw texts of the first `count` cells of a record, in `cells`; returns
-// how many it has, at most `count`. Quotes are left in.
-std::size_t splitCells(const CsvRecord &record, char delimiter, std::string_view *cells, std::size_t count);
+// The cells a row needs, found in one walk that stops as soon as it has them:
+// up to three wanted columns, and how many cells there are up to the last of
+// them. Nothing depends on how far those columns are.
+class CellFinder
+{
+public:
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
 
-// All the cells of a record.
+    // `wanted` lists up to three column indexes (none for an unused slot);
+    // `countUpTo`: the count is exact below it, and at least it otherwise.
+    CellFinder(char delimiter, const std::size_t (&wanted)[3], std::size_t countUpTo);
+
+    // Walks the record; afterwards cell(i) is the raw text of wanted[i], its
+    // quotes left in.
+    void find(const CsvRecord &record);
+
+    // Only where has(slot).
+    std::string_view cell(std::size_t slot) const { return m_far ? m_cells[slot] : m_near[m_wanted[slot]]; }
+    // Whether wanted[slot] is a cell of the record.
+    bool has(std::size_t slot) const { return m_wanted[slot] < m_count; }
+    // How many cells the record has. The walk stops after the last cell it
+    // needs: a record with more cells than that counts one more (at least).
+    std::size_t count() const { return m_count; }
+
+private:
+    // Near columns (the usual case) are kept by index as the walk finds them
+    // and looked up after; far ones are picked out on the way.
+    static constexpr std::size_t nearColumns = 8;
+
+    template <bool Quoted, bool Near>
+    void walk(const CsvRecord &record);
+    // Notes a cell, true when the walk can stop.
+    template <bool Near>
+    bool take(std::size_t index, const char *begin, const char *end);
+
+    char m_delimiter;
+    std::size_t m_wanted[3];
+    // The walk stops after this cell: past every wanted cell, and far enough
+    // to count up to what is asked.
+    std::size_t m_last;
+    bool m_far;
+    std::string_view m_near[nearColumns];
+    std::string_view m_cells[3];
+    std::size_t m_count = 0;
+};
+
+// All the cells of a record (for the header).
 std::vector<std::string_view> allCells(const CsvRecord &record, char delimiter);
 
 // The value of a quoted raw cell: without its quotes, doubled quotes made

@@ -13,61 +13,73 @@ std::string missing(Field field, std::size_t cellCount)
         + (cellCount == 1 ? " cellule" : " cellules");
 }
 
+// The columns the finder looks for: the two inputs, then the computed one's own.
+CellFinder finderOf(const ListLayout &layout)
+{
+    const ColumnPlan &plan = layout.plan;
+    const std::size_t wanted[3] = {plan.inputs[0], plan.inputs[1], plan.output.value_or(CellFinder::none)};
+    return CellFinder(layout.delimiter, wanted, plan.output ? 0 : plan.addedAt);
+}
+
+constexpr std::size_t outputSlot = 2;
+
+constexpr std::string_view emptyQuotedCell = "\"\"";
+
 } // namespace
 
-ListRow::ListRow(const ListLayout &layout, char decimalMark)
+ListRow::ListRow(const ListLayout &layout)
     : m_layout(layout)
     , m_rule(layout.mode)
     , m_inputs(inputFields(layout.mode))
     , m_computed(computedField(layout.mode))
-    , m_needed(std::max({layout.plan.inputs[0], layout.plan.inputs[1], layout.plan.output.value_or(0)}) + 1)
-    , m_cells(m_needed)
-    , m_decimalMark(decimalMark)
+    , m_cells(finderOf(layout))
 {
 }
 
 bool ListRow::compute(const CsvRecord &record, std::string &error)
 {
     m_cellLength = 0;
-    m_passesWhole = false;
+    m_tooLong = record.text.size() + record.lineEnd.size() >= m_layout.recordLimit;
+    if (m_tooLong) {
+        error = record.unterminated ? std::string(unterminatedQuote) : tooLongRecord(m_layout.recordLimit);
+        return false;
+    }
     if (record.text.empty())
         return true;
+    m_cells.find(record);
     if (record.unterminated) {
-        m_passesWhole = true;
         error = unterminatedQuote;
         return false;
     }
 
-    const ColumnPlan &plan = m_layout.plan;
-    m_cellCount = splitCells(record, m_layout.delimiter, m_cells.data(), m_needed);
-    // Writing into its own column, a short row could lose its only cell: it passes whole.
-    m_passesWhole = plan.output && *plan.output >= m_cellCount;
     std::array<Milliseconds, 2> values{};
     for (std::size_t i = 0; i < 2; ++i) {
-        const std::size_t column = plan.inputs[i];
-        if (column >= m_cellCount) {
-            m_passesWhole = plan.output.has_value();
-            error = missing(m_inputs[i], m_cellCount);
+        if (!m_cells.has(i)) {
+            error = missing(m_inputs[i], m_cells.count());
             return false;
         }
-        const std::string_view text = cellValue(m_cells[column], m_scratch);
+        const std::string_view text = cellValue(m_cells.cell(i), m_scratch);
         if (const TimeReading reading = readCell(m_inputs[i], text, values[i]); reading != TimeReading::Read) {
-            error = std::string("colonne ") + roleName(m_inputs[i]) + " : " + unreadValue(m_inputs[i], reading, text);
+            // Built in place: a list where every row fails writes millions of these.
+            error.assign("colonne ").append(roleName(m_inputs[i])).append(" : ");
+            appendUnreadValue(error, m_inputs[i], reading, text);
             return false;
         }
-        if (m_decimalMark == '\0')
-            m_decimalMark = decimalMarkOf(text);
-    }
-    if (m_passesWhole) {
-        error = missing(m_computed, m_cellCount);
-        return false;
     }
     Milliseconds result = 0;
     if (!m_rule(values[0], values[1], result)) {
         error = std::string("colonne ") + roleName(m_computed) + " : " + resultOutOfRange();
         return false;
     }
-    m_cellLength = writeFullLayout(m_cell, result, m_layout.fraction, m_decimalMark == ',' ? ',' : '.');
+    // A decimal mark that also separates cells needs the cell quoted.
+    const bool quoted = m_layout.decimalMark == m_layout.delimiter;
+    char *p = m_cell;
+    if (quoted)
+        *p++ = '"';
+    p += writeFullLayout(p, result, m_layout.fraction, m_layout.decimalMark);
+    if (quoted)
+        *p++ = '"';
+    m_cellLength = static_cast<std::size_t>(p - m_cell);
     return true;
 }
 
@@ -81,18 +93,54 @@ TimeReading ListRow::readCell(Field field, std::string_view text, Milliseconds &
     return readFieldValue(field, text, m_layout.commaIsDecimal, value);
 }
 
+void ListRow::writeReplacing(const CsvRecord &record, std::string_view cell, OutputBuffer &out) const
+{
+    const std::string_view text = record.text;
+    const std::string_view target = m_cells.cell(outputSlot);
+    const auto before = static_cast<std::size_t>(target.data() - text.data());
+    out.append(text.substr(0, before));
+    // A row of that one cell, emptied, would become an empty line: no row at all.
+    out.append(cell.empty() && target.size() == text.size() ? emptyQuotedCell : cell);
+    out.append(text.substr(before + target.size()));
+}
+
 void ListRow::write(const CsvRecord &record, OutputBuffer &out) const
 {
     const std::string_view text = record.text;
     const std::string_view cell(m_cell, m_cellLength);
-    if (text.empty() || m_passesWhole) {
+    const ColumnPlan &plan = m_layout.plan;
+    const std::size_t count = m_cells.count();
+    if (m_tooLong) {
+        StreamedRow row(m_layout.delimiter, plan.output);
+        row.write(std::string_view(text.data(), text.size() + record.lineEnd.size()), out);
+        row.finish(record.unterminated, out);
+        return;
+    }
+    if (text.empty()) {
         out.append(text);
-    } else if (const auto column = m_layout.plan.output) {
-        const std::string_view target = m_cells[*column];
-        const auto before = static_cast<std::size_t>(target.data() - text.data());
-        out.append(text.substr(0, before));
+    } else if (record.unterminated) {
+        // Its cells are known only up to the open one: a cell before it in
+        // the computed column is emptied, and nothing is added after it.
+        if (plan.output && *plan.output + 1 < count)
+            writeReplacing(record, {}, out);
+        else
+            out.append(text);
+    } else if (plan.output) {
+        if (m_cells.has(outputSlot)) {
+            writeReplacing(record, cell, out);
+        } else if (!cell.empty()) {
+            out.append(text);
+            out.appendRepeated(m_layout.delimiter, *plan.output - count + 1);
+            out.append(cell);
+        } else {
+            // A failed row without that column has no cell to empty.
+            out.append(text);
+        }
+    } else if (count < plan.addedAt) {
+        // Short of the header: empty cells up to the added column.
+        out.append(text);
+        out.appendRepeated(m_layout.delimiter, plan.addedAt - count + 1);
         out.append(cell);
-        out.append(text.substr(before + target.size()));
     } else if (char *p = out.room(text.size() + 1 + cell.size())) {
         // The usual row, in one piece: its text, the delimiter, the computed cell.
         p = std::copy(text.begin(), text.end(), p);
@@ -105,3 +153,96 @@ void ListRow::write(const CsvRecord &record, OutputBuffer &out) const
     }
     out.append(record.lineEnd);
 }
+
+StreamedRow::StreamedRow(char delimiter, std::optional<std::size_t> column)
+    : m_delimiter(delimiter)
+    , m_column(column)
+    , m_holding(column == std::size_t(0))
+{
+}
+
+void StreamedRow::write(std::string_view piece, OutputBuffer &out)
+{
+    // The bytes from `passing` on are written as they stand, up to the held cell.
+    std::size_t passing = 0;
+    for (std::size_t i = 0; m_column && i < piece.size(); ++i) {
+        const char c = piece[i];
+        bool ends = false;
+        if (m_inQuote) {
+            if (c == '"') {
+                m_inQuote = false;
+                m_justClosed = true;
+            }
+        } else if (c == '"' && (m_cellStart || m_justClosed)) {
+            m_inQuote = true;
+            m_justClosed = m_cellStart = false;
+        } else {
+            m_justClosed = false;
+            m_cellStart = c == m_delimiter;
+            ends = c == m_delimiter || c == '\n';
+        }
+        if (m_holding) {
+            if (ends) {
+                // Past the cell: the rest of the record passes.
+                drop(c == '\n', out);
+                passing = i;
+            } else if (m_held += c; m_held.size() > heldAtMost) {
+                giveBack(out);
+                passing = i + 1;
+            }
+            continue;
+        }
+        if (c == m_delimiter && ends && ++m_index == *m_column) {
+            out.append(piece.substr(passing, i + 1 - passing));
+            passing = i + 1;
+            m_holding = true;
+        }
+    }
+    if (!m_holding)
+        out.append(piece.substr(passing));
+}
+
+void StreamedRow::finish(bool unterminated, OutputBuffer &out)
+{
+    if (!m_holding)
+        return;
+    if (unterminated)
+        giveBack(out);
+    else
+        drop(true, out);
+}
+
+void StreamedRow::giveBack(OutputBuffer &out)
+{
+    out.append(m_held);
+    m_held.clear();
+    m_holding = false;
+    m_column.reset();
+}
+
+void StreamedRow::drop(bool recordEnds, OutputBuffer &out)
+{
+    // The record's only cell, as in a row held whole.
+    if (recordEnds && m_index == 0)
+        out.append(emptyQuotedCell);
+    if (!m_held.empty() && m_held.back() == '\r')
+        out.append('\r');
+    m_held.clear();
+    m_holding = false;
+    m_column.reset();
+}
+
+std::string tooLongRecord(std::size_t limit)
+{
+    return "ligne de plus de " + sizeText(limit) + ", recopi\u00e9e sans calcul";
+}
+
+std::string sizeText(std::size_t bytes)
+{
+    if (bytes % (std::size_t(1) << 20) == 0)
+        return std::to_string(bytes >> 20) + " Mio";
+    if (bytes % 1024 == 0)
+        return std::to_string(bytes >> 10) + " Kio";
+    return std::to_string(bytes) + " octets";
+}
+

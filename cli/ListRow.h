@@ -8,13 +8,17 @@
 #include <array>
 #include <optional>
 #include <string>
-#include <vector>
 
 // Where each quantity is in a record.
 struct ColumnPlan {
     std::array<std::size_t, 2> inputs{0, 1};
-    // The column the computed cell is written into; none to add it at the end.
+    // The column the computed cell is written into, where the header (or an
+    // option) names one.
     std::optional<std::size_t> output;
+    // Otherwise the cell is added as a new column: after the header's last
+    // cell (this is the header's cell count), or after each row's own last
+    // cell (0, without a header).
+    std::size_t addedAt = 0;
 };
 
 // What every row of one list shares.
@@ -25,42 +29,82 @@ struct ListLayout {
     // ',' is read as the decimal mark too (where it does not separate cells).
     bool commaIsDecimal = false;
     Fraction fraction = Fraction::Milliseconds;
+    // The decimal mark of every computed cell, decided once for the list.
+    char decimalMark = '.';
+    // A record of this many bytes or more is too long to compute: it passes
+    // as StreamedRow writes it, whether it came whole or in pieces.
+    std::size_t recordLimit = static_cast<std::size_t>(-1);
 };
 
 // One row of a list at a time: its cells read, the mode's rule applied, the
-// record written out with the computed cell. An empty line is no row and
-// passes as it came.
+// record written out with the computed cell in its column. An empty line is
+// no row and passes as it came.
 class ListRow
 {
 public:
-    // `decimalMark` is the mark the list's rows have used so far ('\0' for none yet).
-    ListRow(const ListLayout &layout, char decimalMark);
+    explicit ListRow(const ListLayout &layout);
 
     // Reads the record's cells and computes; false with `error` set when the
     // row does not compute.
     bool compute(const CsvRecord &record, std::string &error);
-    // Writes the record just computed: with its computed cell, or with an
-    // empty one after an error (whole, as it came, where a cell cannot be placed).
+    // Writes the record just computed with its computed cell, empty after an
+    // error. A row shorter than the computed column gets empty cells up to
+    // it; where that column holds a cell already, an error empties it.
     void write(const CsvRecord &record, OutputBuffer &out) const;
-
-    // The decimal mark of the first time read that has one; computed cells
-    // write it. '\0' while none has been read.
-    char decimalMark() const { return m_decimalMark; }
 
 private:
     TimeReading readCell(Field field, std::string_view text, Milliseconds &value) const;
+    // The record with one of its cells replaced.
+    void writeReplacing(const CsvRecord &record, std::string_view cell, OutputBuffer &out) const;
 
     const ListLayout &m_layout;
+    bool m_tooLong = false;
     RowRule m_rule;
     std::array<Field, 2> m_inputs;
     Field m_computed;
-    std::size_t m_needed;
-    std::vector<std::string_view> m_cells;
-    std::size_t m_cellCount = 0;
+    CellFinder m_cells;
     std::string m_scratch;
-    char m_decimalMark;
-    // The result of the last compute().
-    char m_cell[fullLayoutMaxLength];
+    // The result of the last compute(), quoted where the decimal mark is the delimiter.
+    char m_cell[fullLayoutMaxLength + 2];
     std::size_t m_cellLength = 0;
-    bool m_passesWhole = false;
 };
+
+// A record too long to hold in memory, written as its pieces come: unchanged
+// but for the computed column's cell, which is emptied as in any row that
+// does not compute. That cell is held back until it ends, up to a few KB (a
+// longer one is no time, and passes); a quote the input leaves open in it
+// gives it back unchanged, as it leaves the rest of the input in it.
+class StreamedRow
+{
+public:
+    // `column`: the computed column, where the list has one.
+    StreamedRow(char delimiter, std::optional<std::size_t> column);
+
+    void write(std::string_view piece, OutputBuffer &out);
+    // The record has ended, inside a quoted cell or not.
+    void finish(bool unterminated, OutputBuffer &out);
+
+private:
+    static constexpr std::size_t heldAtMost = 4096;
+
+    // Stops holding the cell back: its bytes are written after all.
+    void giveBack(OutputBuffer &out);
+    // The cell held back has ended, and with it the record or not: dropped,
+    // but for the carriage return of a line end.
+    void drop(bool recordEnds, OutputBuffer &out);
+
+    char m_delimiter;
+    std::optional<std::size_t> m_column;
+    std::size_t m_index = 0;
+    bool m_inQuote = false;
+    bool m_justClosed = false;
+    bool m_cellStart = true;
+    bool m_holding = false;
+    std::string m_held;
+};
+
+// What is said of a record too long to compute.
+std::string tooLongRecord(std::size_t limit);
+
+// A size in a message: "16 Mio", "4 Kio", "100 octets".
+std::string sizeText(std::size_t bytes);

@@ -12,34 +12,54 @@ constexpr std::string_view outOfRange = "est hors limites (de -596:31:23.647 à 
 
 std::string printable(std::string_view value)
 {
-    constexpr std::size_t shown = 60;
     std::string text;
-    for (std::size_t i = 0; i < value.size() && i < shown; ++i) {
-        const auto c = static_cast<unsigned char>(value[i]);
+    appendPrintable(text, value);
+    return text;
+}
+
+void appendPrintable(std::string &text, std::string_view value)
+{
+    constexpr std::size_t shown = 60;
+    const std::string_view part = value.substr(0, shown);
+    // Runs of plain characters go in whole; the others are escaped.
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        const auto c = static_cast<unsigned char>(part[i]);
+        if (c != '"' && c != '\\' && c >= 32 && c != 127)
+            continue;
+        text.append(part.substr(plain, i - plain));
+        plain = i + 1;
         if (c == '"' || c == '\\') {
             text += '\\';
             text += static_cast<char>(c);
-        } else if (c < 32 || c == 127) {
-            static constexpr char hex[] = "0123456789abcdef";
-            text += "\\x";
-            text += hex[c >> 4];
-            text += hex[c & 15];
         } else {
-            text += static_cast<char>(c);
+            static constexpr char hex[] = "0123456789abcdef";
+            const char escape[] = {'\\', 'x', hex[c >> 4], hex[c & 15]};
+            text.append(escape, sizeof escape);
         }
     }
+    text.append(part.substr(plain));
     if (value.size() > shown)
         text += "...";
-    return text;
 }
 
 std::string unreadValue(Field field, TimeReading reading, std::string_view text)
 {
-    std::string message = '"' + printable(text) + "\" ";
+    std::string message;
+    appendUnreadValue(message, field, reading, text);
+    return message;
+}
+
+void appendUnreadValue(std::string &message, Field field, TimeReading reading, std::string_view text)
+{
+    message += '"';
+    appendPrintable(message, text);
+    message += "\" ";
     if (reading == TimeReading::OutOfRange)
-        return message.append(outOfRange);
-    return message.append(field == Field::EditNet ? "n'est pas un temps net [[hh:]mm:]ss.cc"
-                                                  : "n'est pas une heure hh:mm:ss.mmm");
+        message.append(outOfRange);
+    else
+        message.append(field == Field::EditNet ? "n'est pas un temps net [[hh:]mm:]ss.cc"
+                                               : "n'est pas une heure hh:mm:ss.mmm");
 }
 
 std::string resultOutOfRange()

@@ -13,10 +13,15 @@
 // A value in a message, to be put between double quotes: on one line (control
 // characters, '"' and '\' escaped), and not endless.
 std::string printable(std::string_view value);
+// The same, added at the end of `text`.
+void appendPrintable(std::string &text, std::string_view value);
 
 // Why the text of a field's value does not read: `"8h15" n'est pas une heure
 // hh:mm:ss.mmm`, or that it is out of range.
 std::string unreadValue(Field field, TimeReading reading, std::string_view text);
+// The same, added at the end of `message`: a list where every row fails says
+// it millions of times.
+void appendUnreadValue(std::string &message, Field field, TimeReading reading, std::string_view text);
 
 // A result that the window could not show.
 std::string resultOutOfRange();

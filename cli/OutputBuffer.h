@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 // Collects the output into large blocks for a sink, or whole in memory.
 class OutputBuffer
@@ -17,11 +18,24 @@ public:
         , m_capacity(capacity)
     {
     }
-    // Keeps everything written, growing as needed; text() gives it.
+    // Keeps everything written, growing as needed, for a buffer with a sink
+    // to take with append().
     explicit OutputBuffer(std::size_t capacity)
         : m_data(new char[capacity])
         , m_capacity(capacity)
     {
+    }
+
+    // Empties a buffer kept in memory, for use again with room for at least
+    // `capacity` bytes; the memory it has is kept.
+    void reset(std::size_t capacity)
+    {
+        if (capacity > m_capacity) {
+            m_data.reset(new char[capacity]);
+            m_capacity = capacity;
+        }
+        m_size = 0;
+        m_runs.clear();
     }
 
     void append(std::string_view text)
@@ -44,6 +58,37 @@ public:
     }
 
     void append(char c) { append(std::string_view(&c, 1)); }
+
+    // `count` times the byte `c`. Kept in memory, a long run is noted rather
+    // than written out (a row short of a far column gets as many empty cells),
+    // so that memory does not follow a column number.
+    void appendRepeated(char c, std::size_t count)
+    {
+        constexpr std::size_t inline_ = 256;
+        if (!m_sink && count > inline_) {
+            m_runs.push_back({m_size, count, c});
+            return;
+        }
+        while (count > 0) {
+            const std::size_t piece = std::min(count, m_sink ? m_capacity : count);
+            char *p = room(piece);
+            std::memset(p, c, piece);
+            commit(p + piece);
+            count -= piece;
+        }
+    }
+
+    // What another buffer kept in memory, its noted runs written out.
+    void append(const OutputBuffer &kept)
+    {
+        std::size_t from = 0;
+        for (const Run &run : kept.m_runs) {
+            append(std::string_view(kept.m_data.get() + from, run.at - from));
+            appendRepeated(run.byte, run.count);
+            from = run.at;
+        }
+        append(std::string_view(kept.m_data.get() + from, kept.m_size - from));
+    }
 
     // Room for `size` more bytes, written at the pointer returned and then
     // handed back with commit(); nullptr when `size` exceeds the buffer's
@@ -70,9 +115,6 @@ public:
         }
     }
 
-    // What is kept, without a sink.
-    std::string_view text() const { return std::string_view(m_data.get(), m_size); }
-
     // The reader of the output has gone; nothing more needs computing.
     bool closed() const { return m_closed; }
 
@@ -92,10 +134,18 @@ private:
             m_closed = true;
     }
 
+    // A run of one byte noted at a place of the kept text.
+    struct Run {
+        std::size_t at;
+        std::size_t count;
+        char byte;
+    };
+
     ByteSink *m_sink = nullptr;
     // Left uninitialised: every byte is written before it is read.
     std::unique_ptr<char[]> m_data;
     std::size_t m_capacity = 0;
     std::size_t m_size = 0;
     bool m_closed = false;
+    std::vector<Run> m_runs;
 };

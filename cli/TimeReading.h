@@ -12,7 +12,8 @@
 // typo must not turn into a plausible but wrong time in a result list.
 //
 // `commaIsDecimal`: ',' is read as the decimal mark as well as '.'. A list
-// whose cells are separated by ',' reads '.' only.
+// whose cells are separated by ',' reads '.' only, unless its times show ','
+// (in quoted cells).
 
 // The largest magnitude of a time, 596:31:23.647: what a field of the window
 // can show. Readers and results stay within it, on both sides of zero.
@@ -40,7 +41,7 @@ TimeReading readClockTime(std::string_view text, bool commaIsDecimal, Millisecon
 // bytes with a few integer operations; false for any other text. Inline, so
 // that a list's loop reads it without a call.
 // Little-endian only (byte 0 of a word is the first character).
-inline bool readUsualClockTime(std::string_view text, bool commaIsDecimal, Milliseconds &value)
+[[gnu::always_inline]] inline bool readUsualClockTime(std::string_view text, bool commaIsDecimal, Milliseconds &value)
 {
     if (std::endian::native != std::endian::little || text.size() != 12)
         return false;

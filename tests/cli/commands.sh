@@ -87,14 +87,17 @@ else
 fi
 subHelp=$("$program" net --help); [[ "$subHelp" == "$help" ]] && echo "ok   net --help" || { echo "FAIL net --help"; failures=$((failures + 1)); }
 
-# A list with a bad row: every row out, the error line names file and line, status 1.
+# A list with a bad row: every row out, the error line names file and line, a
+# last line counts the rows not computed, status 1.
 printf 'dossard;depart;arrivee\r\n1;08:00:00,000;08:20:00,123\r\n2;8h15;09:00:00,000\r\n' > "$work/list.csv"
 expect "list with a bad row" 1 $'dossard;depart;arrivee;net\r\n1;08:00:00,000;08:20:00,123;00:20:00,12\r\n2;8h15;09:00:00,000;\r' \
-    "$work/list.csv:3: colonne depart : \"8h15\" n'est pas une heure hh:mm:ss.mmm" -- net --csv "$work/list.csv"
+    "$work/list.csv:3: colonne depart : \"8h15\" n'est pas une heure hh:mm:ss.mmm"$'\n'"$work/list.csv: 1 ligne non calculée sur 2" \
+    -- net --csv "$work/list.csv"
 # As a spreadsheet exports times shown to the hundredth, and a sum past the range.
 printf 'depart;net\n08:15:30,25;1:00,5\n8:00:00;1:00:00,00\n500:00:00,00;100:00:00,00\n' > "$work/sheet.csv"
 expect "list as a spreadsheet exports it" 1 $'depart;net;arrivee\n08:15:30,25;1:00,5;08:16:30,750\n8:00:00;1:00:00,00;09:00:00,000\n500:00:00,00;100:00:00,00;' \
-    "$work/sheet.csv:4: colonne arrivee : le résultat est hors limites $range" -- arrivee --csv "$work/sheet.csv"
+    "$work/sheet.csv:4: colonne arrivee : le résultat est hors limites $range"$'\n'"$work/sheet.csv: 1 ligne non calculée sur 3" \
+    -- arrivee --csv "$work/sheet.csv"
 expect "list without the columns, from standard input" 2 "" \
     "tempolix: stdin: colonne depart : absente de l'en-tête (indiquez-la avec --depart COLONNE)" -- net --csv - <<< "a,b"
 
