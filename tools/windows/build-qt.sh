@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds Qt for 64-bit Windows from Debian's own qt6-base source package, with
+# Debian's mingw-w64, into a cache outside the work tree, and prints the
+# folder it was installed into. A build is reused while the Qt version and the
+# options below stay the same: both name the folder.
+#   bash tools/windows/build-qt.sh          (TEMPOLIX_WINDOWS_CACHE to move the cache)
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+cache="${TEMPOLIX_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tempolix-windows}"
+
+# The host Qt builds the tools (moc, uic, rcc) run during the cross build, so
+# the Windows Qt must be the very same version.
+version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
+upstream="${version#*:}"; upstream="${upstream%%+*}"; upstream="${upstream%%-*}"
+
+# What the program needs is Core, Gui, Widgets and Test with the windows,
+# offscreen and minimal platforms; the rest is left out to keep the build short.
+options=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_SHARED_LIBS=ON
+    -DQT_BUILD_EXAMPLES=OFF
+    -DQT_BUILD_TESTS=OFF
+    -DFEATURE_sql=OFF
+    -DFEATURE_network=OFF
+    -DFEATURE_dbus=OFF
+    -DFEATURE_xml=OFF
+    -DFEATURE_concurrent=OFF
+    -DFEATURE_printsupport=OFF
+    -DFEATURE_opengl=OFF
+    -DFEATURE_vulkan=OFF
+    -DFEATURE_jpeg=OFF
+    -DFEATURE_system_zlib=OFF
+    -DFEATURE_system_pcre2=OFF
+    -DFEATURE_system_png=OFF
+    -DFEATURE_system_freetype=OFF
+    -DFEATURE_system_harfbuzz=OFF
+    # Debian's source has no wintab, the tablet library of Windows.
+    -DFEATURE_tabletevent=OFF
+)
+key="$(printf '%s\n' "$version" "${options[@]}" | sha256sum | cut -c1-12)"
+prefix="$cache/qt-$upstream-mingw-$key"
+if [[ -f $prefix/.complete ]]; then
+    echo "$prefix"
+    exit 0
+fi
+
+work="$cache/work-$key"
+rm -rf "$work" "$prefix"
+mkdir -p "$work"
+# The source package through a list of our own, made from the machine's own
+# apt sources with their type changed to deb-src; the system's lists stay as
+# they are.
+sed -E 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$work/sources.sources"
+mkdir -p "$work/lists/partial"
+apt_private=(-o Dir::Etc::sourcelist="$work/sources.sources" -o Dir::Etc::sourceparts=/nonexistent
+             -o Dir::State::Lists="$work/lists" -o APT::Sandbox::User=root)
+apt-get "${apt_private[@]}" update -qq >&2
+(cd "$work" && apt-get "${apt_private[@]}" source -qq --download-only "qt6-base=$version" >&2 &&
+    dpkg-source --no-check -x qt6-base_*.dsc source >&2)
+
+cmake -S "$work/source" -B "$work/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64-x86_64.cmake" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_INSTALL_PREFIX="$prefix" "${options[@]}" >&2
+cmake --build "$work/build" >&2
+cmake --install "$work/build" >&2
+touch "$prefix/.complete"
+rm -rf "$work"
+echo "$prefix"
