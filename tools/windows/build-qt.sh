@@ -27,6 +27,8 @@ options=(
     -DFEATURE_concurrent=OFF
     -DFEATURE_printsupport=OFF
     -DFEATURE_opengl=OFF
+    # Without OpenGL the choice of an OpenGL library at run time must go too.
+    -DFEATURE_dynamicgl=OFF
     -DFEATURE_vulkan=OFF
     -DFEATURE_jpeg=OFF
     -DFEATURE_system_zlib=OFF
