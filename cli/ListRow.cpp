@@ -225,7 +225,9 @@ void StreamedRow::drop(bool recordEnds, OutputBuffer &out)
     // The record's only cell, as in a row held whole.
     if (recordEnds && m_index == 0)
         out.append(emptyQuotedCell);
-    if (!m_held.empty() && m_held.back() == '\r')
+    // A carriage return ends a line only before the line feed (or the end of
+    // the input); before a delimiter it is the cell's own byte, and goes with it.
+    if (recordEnds && !m_held.empty() && m_held.back() == '\r')
         out.append('\r');
     m_held.clear();
     m_holding = false;

@@ -425,6 +425,18 @@ void CsvBatchTest::longRecords_data()
         << "note,depart,arrivee,net\r\n" + note + ",08:00:00.000,08:00:01.000,00:00:09.00\r\nb,08:00:00.000,08:00:02.000,old\r\n"
         << "note,depart,arrivee,net\r\n" + note + ",08:00:00.000,08:00:01.000,\r\nb,08:00:00.000,08:00:02.000,00:00:02.00\r\n"
         << QByteArray("in.csv:2: ligne de plus de 4 Kio, recopi\xc3\xa9" "e sans calcul\n") + notComputed(1, 2) << 1;
+    // A carriage return is a line end only before the line feed or at the
+    // end of the input; one inside the computed cell goes with the cell.
+    QTest::newRow("past the limit: a carriage return inside the stale computed cell goes with it")
+        << QByteArray("limit=4096")
+        << "note,depart,arrivee,net\n" + note + ",08:00:00.000,08:00:01.000,old\r,x\n"
+        << "note,depart,arrivee,net\n" + note + ",08:00:00.000,08:00:01.000,,x\n"
+        << QByteArray("in.csv:2: ligne de plus de 4 Kio, recopi\xc3\xa9" "e sans calcul\n") + notComputed(1, 1) << 1;
+    QTest::newRow("past the limit: a carriage return ending the input is kept after the emptied cell")
+        << QByteArray("limit=4096")
+        << "note,depart,arrivee,net\n" + note + ",08:00:00.000,08:00:01.000,old\r"
+        << "note,depart,arrivee,net\n" + note + ",08:00:00.000,08:00:01.000,\r"
+        << QByteArray("in.csv:2: ligne de plus de 4 Kio, recopi\xc3\xa9" "e sans calcul\n") + notComputed(1, 1) << 1;
     QTest::newRow("past the limit: the computed cell first")
         << QByteArray("limit=4096")
         << "net,note,depart,arrivee\n00:00:09.00," + note + ",08:00:00.000,08:00:01.000"
