@@ -33,5 +33,13 @@ else()
         "$<${_tempolix_release}:-D_FORTIFY_SOURCE=2>"
         "$<${_tempolix_release}:-D_GLIBCXX_ASSERTIONS>"
     )
-    add_link_options("$<${_tempolix_release}:LINKER:-z,relro,-z,now>")
+    if(WIN32)
+        # A PE program has no GOT to make read-only; its counterparts are a
+        # movable image (ASLR, with 64-bit addresses) and data that cannot
+        # run (DEP). The stack canaries and fortified calls come from libssp.
+        add_link_options("$<${_tempolix_release}:LINKER:--dynamicbase,--nxcompat,--high-entropy-va>"
+                         "$<${_tempolix_release}:-fstack-protector-strong>")
+    else()
+        add_link_options("$<${_tempolix_release}:LINKER:-z,relro,-z,now>")
+    endif()
 endif()
