@@ -271,7 +271,8 @@ private slots:
         QCOMPARE(m_window->state().ModeCalcul, CalcDepart);
         QVERIFY(m_window->findChild<QRadioButton *>("ItemDepart")->isChecked());
         QTRY_VERIFY(m_window->isActiveWindow());
-        QCOMPARE(QApplication::focusWidget(), net);
+        // Windows gives the focus back in a message of its own, after the activation.
+        QTRY_COMPARE(QApplication::focusWidget(), net);
 
         // The next release runs the handler afresh, and fails again.
         const qsizetype before = seen.size();
@@ -304,7 +305,8 @@ private slots:
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), scenario});
         QVERIFY(child.waitForFinished(60000));
-        const QByteArray output = child.readAllStandardOutput();
+        // Windows' C library ends the lines of a text stream in CRLF.
+        const QByteArray output = child.readAllStandardOutput().replace("\r\n", "\n");
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), exitCode);
         QVERIFY2(output.startsWith("box shown\n"), output.constData());
