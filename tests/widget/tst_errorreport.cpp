@@ -21,6 +21,10 @@
 #include <cstring>
 #include <memory>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 const QString boxTail = QStringLiteral("\r\rPress OK to ignore and risk data corruption.\rPress Cancel to kill the program.");
 
@@ -147,6 +151,17 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, expected);
         QCOMPARE(ErrorReport::decodeMessage(bytes.constData()), expected);
+    }
+
+    void messageDecodingInTheSystemCodePage()
+    {
+#ifdef Q_OS_WIN
+        if (GetACP() != 1252)
+            QSKIP("the case is one of Windows-1252, and this system's ANSI code page is another");
+        QCOMPARE(ErrorReport::decodeMessage("\x80 0,50"), QStringLiteral("\u20AC 0,50"));
+#else
+        QCOMPARE(ErrorReport::decodeMessage("\x80 0,50"), QStringLiteral("\u0080 0,50"));
+#endif
     }
 
     void shortening_data()
