@@ -1,7 +1,8 @@
 # Release hardening for every target of an optimised release-type build:
 # position-independent executables, full RELRO (the GOT read-only after
-# start-up, all symbols bound at load), stack canaries, fortified libc calls
-# and the standard library's own precondition checks. Sanitizer and fuzz
+# start-up, all symbols bound at load; on Windows the PE counterparts),
+# stack canaries, fortified libc calls and the standard library's own
+# precondition checks. Sanitizer and fuzz
 # builds are left alone: they bring their own checks, and _FORTIFY_SOURCE
 # needs the optimiser that Debug lacks.
 #
