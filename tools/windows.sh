@@ -41,7 +41,9 @@ for _ in $(seq 100); do [[ -s $run/display ]] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$run/display")"
 mkdir -m 700 "$run/runtime"
 export XDG_RUNTIME_DIR="$run/runtime"
-export WINEPREFIX="$run/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No offer to download Mono or Gecko, and no menu entries written into this
+# machine's desktop menus for what the tests install.
+export WINEPREFIX="$run/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # The prefix is made, and Wine's own services started, before the tests:
 # a test that started them would have them hold its output open until they
 # end. The server stays until the end of the run (-p), and with it the services.
