@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-// What starting `tempolix` takes on each platform: Launcher_posix.cpp,
+// What starting `tempolix` takes on each platform: Launcher_linux.cpp,
 // Launcher_win.cpp.
 
 // The program's arguments in UTF-8, its own name first, as the command line
