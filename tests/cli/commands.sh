@@ -106,6 +106,18 @@ expect "list as a spreadsheet exports it" 1 $'depart;net;arrivee\n08:15:30,25;1:
 expect "list without the columns, from standard input" 2 "" \
     "tempolix: stdin: colonne depart : absente de l'en-tête (indiquez-la avec --depart COLONNE)" -- net --csv - <<< "a,b"
 
+# Through standard input and output as well, CRLF and all, byte for byte
+# (Windows' C library would turn "\n" into CRLF and CRLF into "\n").
+printf 'depart;arrivee\r\n08:00:00,000;08:20:00,123\r\n2;x\n' | run net --csv - > "$work/crlf.out" 2> "$work/err"; status=$?
+printf 'depart;arrivee;net\r\n08:00:00,000;08:20:00,123;00:20:00,12\r\n2;x;\n' > "$work/crlf.expected"
+if [[ $status == 1 ]] && cmp -s "$work/crlf.out" "$work/crlf.expected" \
+   && [[ $(cat "$work/err") == $'stdin:3: colonne depart : "2" n\'est pas une heure hh:mm:ss.mmm\nstdin: 1 ligne non calculée sur 2' ]]; then
+    echo "ok   CRLF through the standard streams"
+else
+    echo "FAIL CRLF through the standard streams: status $status, out '$(od -c "$work/crlf.out" | head -3)', err '$(cat "$work/err")'"
+    failures=$((failures + 1))
+fi
+
 # A multi-megabyte list through pipes in and out: same rows, in order.
 awk 'BEGIN { print "dossard,depart,arrivee"; for (i = 1; i <= 200000; i++)
              printf "%d,%02d:%02d:%02d.%03d,%02d:%02d:%02d.%03d\n", i, 8 + i % 4, i % 60, (i * 7) % 60, i % 1000,
