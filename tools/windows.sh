@@ -27,7 +27,8 @@ ls -l build-win/packages
 run="$(mktemp -d)"
 xvfb=
 cleanup() {
-    wineserver -k 2> /dev/null || true
+    # Only this run's Wine server, never one of another prefix.
+    [[ ${WINEPREFIX:-} == "$run/wine" ]] && { wineserver -k 2> /dev/null || true; }
     [[ -n $xvfb ]] && kill "$xvfb" 2> /dev/null || true
     rm -rf "$run"
 }
