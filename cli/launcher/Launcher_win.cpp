@@ -14,11 +14,12 @@
 // cmd.exe and PowerShell try .COM before .EXE (PATHEXT), so `tempolix net ...`
 // typed there runs this one, which has the console's streams, writes its
 // result there and gives the shell its exit status. A GUI program has neither:
-// the shell does not wait for it, and it gets no streams. The Start menu, a
-// double click and `tempolix` with no command come to the window program with
-// no console window at all: a console program that opened the window itself
-// would flash a console for every start from the desktop. Both are named
-// tempolix, so the window's error box keeps that title.
+// the shell does not wait for it, and it gets no streams. The Start menu and
+// a double click start the window program itself, with no console window at
+// all, where a console program that opened the window would flash one at
+// every start from the desktop; `tempolix` typed alone in a console starts it
+// from here and returns at once. Both are named tempolix, so the window's
+// error box keeps that title.
 
 namespace {
 
