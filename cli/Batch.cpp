@@ -6,6 +6,7 @@
 #include "ListRow.h"
 #include "Messages.h"
 #include "OutputBuffer.h"
+#include "Processors.h"
 #include "TimeReading.h"
 #include "WorkerPool.h"
 
@@ -13,7 +14,6 @@
 #include <charconv>
 #include <deque>
 #include <optional>
-#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -78,16 +78,6 @@ void computeRows(const ListLayout &layout, bool strict, std::string_view records
         row.write(record, block.output);
     }
     block.lines = reader.line() - 1;
-}
-
-// The processors this process may run on (taskset, a container's cpuset),
-// which std::thread::hardware_concurrency() does not look at.
-unsigned usableProcessors()
-{
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
-    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 std::optional<std::size_t> columnNumber(const std::string &column)

@@ -5,7 +5,9 @@
 #include <string_view>
 
 // Where the list comes from and where it goes, in large blocks. The program
-// uses file descriptors; the tests and the fuzz target use strings.
+// uses file descriptors; the tests and the fuzz target use strings. The
+// descriptors' calls differ between platforms: ByteStreams_posix.cpp and
+// ByteStreams_win.cpp.
 class ByteSource
 {
 public:
@@ -23,6 +25,11 @@ public:
     // Throws std::system_error for any other failure.
     virtual bool write(std::string_view data) = 0;
 };
+
+// Opens a list for reading, by its name in UTF-8 as the command line gives
+// it: a descriptor, or -1 with errno set. A folder fails with EISDIR.
+int openForReading(const std::string &path);
+void closeDescriptor(int fd);
 
 class FdSource : public ByteSource
 {

@@ -11,14 +11,15 @@
 
 #include <cctype>
 #include <cerrno>
-#include <fcntl.h>
 #include <iostream>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 namespace {
+
+constexpr int standardInput = 0;
+constexpr int standardOutput = 1;
 
 struct CommandArguments {
     std::vector<std::string> values;
@@ -40,7 +41,7 @@ int usageError(const std::string &message)
 bool writeOut(std::string_view text)
 {
     try {
-        FdSink out(STDOUT_FILENO);
+        FdSink out(standardOutput);
         // A reader that has gone wants nothing more; that is no failure.
         out.write(text);
         return true;
@@ -138,10 +139,10 @@ int runList(CalcMode mode, const CommandArguments &arguments)
                                 "guillemet, ni ':', '.' ou '-' ; ou tab)");
     }
 
-    int fd = STDIN_FILENO;
+    int fd = standardInput;
     options.inputName = arguments.csv == "-" ? "stdin" : arguments.csv;
     if (arguments.csv != "-") {
-        fd = ::open(arguments.csv.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = openForReading(arguments.csv);
         if (fd < 0) {
             std::cerr << "tempolix: " << arguments.csv << ": " << systemErrorText(errno) << '\n';
             return BatchUsageError;
@@ -150,7 +151,7 @@ int runList(CalcMode mode, const CommandArguments &arguments)
     int status = BatchRowFailed;
     try {
         FdSource input(fd);
-        FdSink output(STDOUT_FILENO);
+        FdSink output(standardOutput);
         status = runBatch(options, input, output, std::cerr);
     } catch (const std::system_error &error) {
         // A list that cannot be read (a folder, a failing disk) is the same
@@ -160,8 +161,8 @@ int runList(CalcMode mode, const CommandArguments &arguments)
                   << systemErrorText(error.code().value()) << '\n';
         status = reading ? BatchUsageError : BatchRowFailed;
     }
-    if (fd != STDIN_FILENO)
-        ::close(fd);
+    if (fd != standardInput)
+        closeDescriptor(fd);
     return status;
 }
 

@@ -81,8 +81,10 @@ std::string systemErrorText(int code)
         return "un élément du chemin n'est pas un dossier";
     case ENOSPC:
         return "plus de place sur le périphérique";
+#ifdef EDQUOT // Windows reports a full quota as a full disk
     case EDQUOT:
         return "quota de disque dépassé";
+#endif
     case EFBIG:
         return "fichier trop grand";
     case EROFS:

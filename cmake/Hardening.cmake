@@ -1,7 +1,8 @@
 # Release hardening for every target of an optimised release-type build:
 # position-independent executables, full RELRO (the GOT read-only after
-# start-up, all symbols bound at load), stack canaries, fortified libc calls
-# and the standard library's own precondition checks. Sanitizer and fuzz
+# start-up, all symbols bound at load; on Windows the PE counterparts),
+# stack canaries, fortified libc calls and the standard library's own
+# precondition checks. Sanitizer and fuzz
 # builds are left alone: they bring their own checks, and _FORTIFY_SOURCE
 # needs the optimiser that Debug lacks.
 #
@@ -33,5 +34,13 @@ else()
         "$<${_tempolix_release}:-D_FORTIFY_SOURCE=2>"
         "$<${_tempolix_release}:-D_GLIBCXX_ASSERTIONS>"
     )
-    add_link_options("$<${_tempolix_release}:LINKER:-z,relro,-z,now>")
+    if(WIN32)
+        # A PE program has no GOT to make read-only; its counterparts are a
+        # movable image (ASLR, with 64-bit addresses) and data that cannot
+        # run (DEP). The stack canaries and fortified calls come from libssp.
+        add_link_options("$<${_tempolix_release}:LINKER:--dynamicbase,--nxcompat,--high-entropy-va>"
+                         "$<${_tempolix_release}:-fstack-protector-strong>")
+    else()
+        add_link_options("$<${_tempolix_release}:LINKER:-z,relro,-z,now>")
+    endif()
 endif()

@@ -5,6 +5,11 @@ class QKeyEvent;
 // Tells the real release of a key from one that a held key's repetition
 // makes up. Windows repeats the press of a held key and not its release, and
 // the field handlers count on seeing each key once, at its real release.
+// What the platform needs is asked for in AutoRepeat_x11.cpp and
+// AutoRepeat_win.cpp.
+//
+// On Windows, Qt makes up a release before each repeated press and marks it,
+// so the mark is exact there.
 //
 // Under X11 the server repeats a held key as release and press pairs, and
 // Qt guesses which releases are repeats: one followed by a press of the same
@@ -21,7 +26,8 @@ class AutoRepeat
 {
 public:
     // Asks the X server, when the program runs on one, for detectable
-    // auto-repeat on the program's connection.
+    // auto-repeat on the program's connection; on Windows there is nothing
+    // to ask.
     AutoRepeat();
 
     // Whether a release is one that a held key's repetition made up, and

@@ -77,8 +77,14 @@ QString ErrorReport::decodeMessage(const char *message)
     const QByteArray bytes(message, static_cast<qsizetype>(std::strlen(message)));
     QStringDecoder utf8(QStringConverter::Utf8);
     const QString decoded = utf8(bytes);
-    if (utf8.hasError())
+    if (utf8.hasError()) {
+#ifdef Q_OS_WIN
+        // Windows' own texts come in its ANSI code page.
+        return QString::fromLocal8Bit(bytes);
+#else
         return QString::fromLatin1(bytes);
+#endif
+    }
     return decoded;
 }
 

@@ -23,7 +23,8 @@ public:
     // The message with a closing '.', then the two choices, on lines ended by
     // carriage returns.
     static QString text(const QString &message);
-    // The message as UTF-8, or as Latin-1 when it is not valid UTF-8.
+    // The message as UTF-8, or when it is not valid UTF-8 in the system's
+    // code page: Windows' ANSI code page, Latin-1 elsewhere.
     static QString decodeMessage(const char *message);
     // Shrinks a shown box to the available area of its screen, if larger,
     // and moves it inside that area.

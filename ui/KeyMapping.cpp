@@ -153,15 +153,6 @@ std::uint16_t windowsVirtualKey(const QKeyEvent &event)
     return windowsVirtualKey(event, currentKeySource());
 }
 
-char characterByte(char32_t character)
-{
-    if (character < 0x80)
-        return static_cast<char>(character);
-    if (character == U'\u00BE' || character == U'\u00BF')
-        return static_cast<char>(static_cast<unsigned char>(character));
-    return '?';
-}
-
 QString typedText(const QKeyEvent &event)
 {
     switch (event.key()) {

@@ -22,7 +22,12 @@ std::uint16_t windowsVirtualKey(const QKeyEvent &event, KeySource source);
 std::uint16_t windowsVirtualKey(const QKeyEvent &event);
 
 // A typed character in the one-byte form that the keystroke filter takes:
-// ASCII as itself, '¾' and '¿' as their Latin-1 bytes, anything else as '?'.
+// ASCII as itself; on Windows any other character as its byte in the
+// system's ANSI code page, as Windows gives it to a program of one-byte
+// characters, or '?' when it has none there (CharacterByte_win.cpp);
+// elsewhere, with no such code page, '¾' and '¿' as their Latin-1 bytes
+// (which Windows-1252 shares) and anything else as '?'
+// (CharacterByte_latin1.cpp).
 char characterByte(char32_t character);
 
 // The characters that a key press types, as the keystroke filter sees them;

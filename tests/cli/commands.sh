@@ -2,9 +2,14 @@
 # The built program on the command line: outputs, exit statuses, error lines,
 # --help and --version without a display, a multi-megabyte list through a
 # pipe, and a reader that goes away early (| head).
-#   commands.sh PATH/TO/tempolix
+#   commands.sh PATH/TO/tempolix [RUNNER...]
+# A runner goes before the program: the Windows build's tempolix.com runs
+# through the emulator that runs its tests.
 set -uo pipefail
-program="${1:?usage: commands.sh PROGRAM}"
+program="${1:?usage: commands.sh PROGRAM [RUNNER...]}"
+shift
+runner=("$@")
+run() { "${runner[@]}" "$program" "$@"; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -14,7 +19,7 @@ expect() {
     local name="$1" status="$2" out="$3" err="$4"
     shift 5
     local gotOut gotErr gotStatus
-    gotOut=$("$program" "$@" 2> "$work/err")
+    gotOut=$(run "$@" 2> "$work/err")
     gotStatus=$?
     gotErr=$(cat "$work/err")
     if [[ "$gotStatus" == "$status" && "$gotOut" == "$out" && "$gotErr" == "$err" ]]; then
@@ -77,7 +82,7 @@ expect "version" 0 "tempolix 1.0.0
 Licence GPL-3.0-or-later : GNU GPL version 3 ou ultérieure <https://www.gnu.org/licenses/gpl-3.0.html>" "" -- --version
 
 # --help: French, on standard output, an example for each command, no display needed.
-help=$("$program" --help 2> "$work/err"); status=$?
+help=$(run --help 2> "$work/err"); status=$?
 if [[ $status == 0 && ! -s "$work/err" && "$help" == *"Usage"* && "$help" == *"tempolix net 08"* \
       && "$help" == *"tempolix arrivee "* && "$help" == *"tempolix depart "* && "$help" == *"--csv"* \
       && "$help" == *"596:31:23.647"* ]]; then
@@ -85,7 +90,7 @@ if [[ $status == 0 && ! -s "$work/err" && "$help" == *"Usage"* && "$help" == *"t
 else
     echo "FAIL help: status $status"; failures=$((failures + 1))
 fi
-subHelp=$("$program" net --help); [[ "$subHelp" == "$help" ]] && echo "ok   net --help" || { echo "FAIL net --help"; failures=$((failures + 1)); }
+subHelp=$(run net --help); [[ "$subHelp" == "$help" ]] && echo "ok   net --help" || { echo "FAIL net --help"; failures=$((failures + 1)); }
 
 # A list with a bad row: every row out, the error line names file and line, a
 # last line counts the rows not computed, status 1.
@@ -101,11 +106,23 @@ expect "list as a spreadsheet exports it" 1 $'depart;net;arrivee\n08:15:30,25;1:
 expect "list without the columns, from standard input" 2 "" \
     "tempolix: stdin: colonne depart : absente de l'en-tête (indiquez-la avec --depart COLONNE)" -- net --csv - <<< "a,b"
 
+# Through standard input and output as well, CRLF and all, byte for byte
+# (Windows' C library would turn "\n" into CRLF and CRLF into "\n").
+printf 'depart;arrivee\r\n08:00:00,000;08:20:00,123\r\n2;x\n' | run net --csv - > "$work/crlf.out" 2> "$work/err"; status=$?
+printf 'depart;arrivee;net\r\n08:00:00,000;08:20:00,123;00:20:00,12\r\n2;x;\n' > "$work/crlf.expected"
+if [[ $status == 1 ]] && cmp -s "$work/crlf.out" "$work/crlf.expected" \
+   && [[ $(cat "$work/err") == $'stdin:3: colonne depart : "2" n\'est pas une heure hh:mm:ss.mmm\nstdin: 1 ligne non calculée sur 2' ]]; then
+    echo "ok   CRLF through the standard streams"
+else
+    echo "FAIL CRLF through the standard streams: status $status, out '$(od -c "$work/crlf.out" | head -3)', err '$(cat "$work/err")'"
+    failures=$((failures + 1))
+fi
+
 # A multi-megabyte list through pipes in and out: same rows, in order.
 awk 'BEGIN { print "dossard,depart,arrivee"; for (i = 1; i <= 200000; i++)
              printf "%d,%02d:%02d:%02d.%03d,%02d:%02d:%02d.%03d\n", i, 8 + i % 4, i % 60, (i * 7) % 60, i % 1000,
                     12 + i % 4, (i * 3) % 60, i % 60, (i * 13) % 1000 }' > "$work/big.csv"
-cat "$work/big.csv" | "$program" net --csv - --ms | cat > "$work/big.out"; status=${PIPESTATUS[1]}
+cat "$work/big.csv" | run net --csv - --ms | cat > "$work/big.out"; status=${PIPESTATUS[1]}
 awk -F, 'NR == 1 { print $0 ",net"; next } {
            split($2, a, /[:.]/); split($3, b, /[:.]/)
            d = ((b[1] * 60 + b[2]) * 60 + b[3]) * 1000 + b[4] - (((a[1] * 60 + a[2]) * 60 + a[3]) * 1000 + a[4])
@@ -119,7 +136,7 @@ else
 fi
 
 # A reader that stops early: the run ends quietly, without an error line.
-"$program" net --csv "$work/big.csv" 2> "$work/err" | head -n 3 > "$work/head.out"; status=${PIPESTATUS[0]}
+run net --csv "$work/big.csv" 2> "$work/err" | head -n 3 > "$work/head.out"; status=${PIPESTATUS[0]}
 if [[ $status == 0 && ! -s "$work/err" && $(wc -l < "$work/head.out") == 3 ]]; then
     echo "ok   closed pipe ends quietly"
 else
@@ -128,7 +145,7 @@ fi
 
 # Output that cannot be written is a failure, not a success.
 if [[ -w /dev/full ]]; then
-    "$program" net 08:00:00.000 08:00:01.000 > /dev/full 2> "$work/err"; status=$?
+    run net 08:00:00.000 08:00:01.000 > /dev/full 2> "$work/err"; status=$?
     if [[ $status == 1 && $(cat "$work/err") == "tempolix: sortie standard : plus de place sur le périphérique" ]]; then
         echo "ok   full output device"
     else

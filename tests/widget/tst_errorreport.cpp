@@ -21,6 +21,10 @@
 #include <cstring>
 #include <memory>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 const QString boxTail = QStringLiteral("\r\rPress OK to ignore and risk data corruption.\rPress Cancel to kill the program.");
 
@@ -149,6 +153,17 @@ private slots:
         QCOMPARE(ErrorReport::decodeMessage(bytes.constData()), expected);
     }
 
+    void messageDecodingInTheSystemCodePage()
+    {
+#ifdef Q_OS_WIN
+        if (GetACP() != 1252)
+            QSKIP("the case is one of Windows-1252, and this system's ANSI code page is another");
+        QCOMPARE(ErrorReport::decodeMessage("\x80 0,50"), QStringLiteral("\u20AC 0,50"));
+#else
+        QCOMPARE(ErrorReport::decodeMessage("\x80 0,50"), QStringLiteral("\u0080 0,50"));
+#endif
+    }
+
     void shortening_data()
     {
         QTest::addColumn<QString>("message");
@@ -271,7 +286,8 @@ private slots:
         QCOMPARE(m_window->state().ModeCalcul, CalcDepart);
         QVERIFY(m_window->findChild<QRadioButton *>("ItemDepart")->isChecked());
         QTRY_VERIFY(m_window->isActiveWindow());
-        QCOMPARE(QApplication::focusWidget(), net);
+        // Windows gives the focus back in a message of its own, after the activation.
+        QTRY_COMPARE(QApplication::focusWidget(), net);
 
         // The next release runs the handler afresh, and fails again.
         const qsizetype before = seen.size();
@@ -304,7 +320,8 @@ private slots:
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), scenario});
         QVERIFY(child.waitForFinished(60000));
-        const QByteArray output = child.readAllStandardOutput();
+        // Windows' C library ends the lines of a text stream in CRLF.
+        const QByteArray output = child.readAllStandardOutput().replace("\r\n", "\n");
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), exitCode);
         QVERIFY2(output.startsWith("box shown\n"), output.constData());

@@ -6,6 +6,10 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 Q_DECLARE_METATYPE(KeySource)
 
 class TestKeyMapping : public QObject
@@ -86,6 +90,13 @@ private slots:
         row("Windows: the AZERTY key 1 as is", windows, 2, 49, Qt::Key_Ampersand, none, 49);
         row("Windows: OEM_PERIOD as is", windows, 0x33, 190, Qt::Key_Semicolon, none, 190);
         row("Windows: without native code", windows, 0, 0, Qt::Key_7, none, 55);
+        // Qt's key() on Windows follows the unshifted character: trust the code.
+        row("Windows: Shift + AZERTY key 1, which Qt calls '&'", windows, 2, 49, Qt::Key_Ampersand, shift, 49);
+        row("Windows: AZERTY key 0, which Qt calls 'à'", windows, 11, 48, Qt::Key_Agrave, none, 48);
+        row("Windows: keypad 0", windows, 0x52, 96, Qt::Key_0, keypad, 96);
+        row("Windows: keypad '.' typing ','", windows, 0x53, 110, Qt::Key_Comma, keypad, 110);
+        row("Windows: keypad Enter", windows, 0x11c, 13, Qt::Key_Enter, keypad, 13);
+        row("Windows: AZERTY ':' key", windows, 0x34, 191, Qt::Key_Colon, none, 191);
 
         // Synthesised events carry no native code: key() and the keypad decide.
         const auto other = KeySource::Other;
@@ -122,15 +133,42 @@ private slots:
         QTest::newRow("Backspace") << uint('\b') << 8;
         QTest::newRow("control character of Ctrl+V") << uint(0x16) << 0x16;
         QTest::newRow("DEL") << uint(0x7f) << 0x7f;
-        QTest::newRow("three quarters") << uint(0xbe) << 190;
-        QTest::newRow("inverted question mark") << uint(0xbf) << 191;
-        QTest::newRow("e acute, Latin-1 but not admitted") << uint(0xe9) << int('?');
-        QTest::newRow("one half, next to three quarters") << uint(0xbd) << int('?');
-        QTest::newRow("euro sign") << uint(0x20ac) << int('?');
         QTest::newRow("outside the BMP") << uint(0x1f600) << int('?');
     }
     void characterByte()
     {
+        QFETCH(uint, character);
+        QFETCH(int, byte);
+        QCOMPARE(int(static_cast<unsigned char>(::characterByte(char32_t(character)))), byte);
+    }
+
+    // Beyond ASCII: Windows' ANSI code page, here Windows-1252 (western
+    // European); elsewhere the two Latin-1 bytes the filter admits.
+    void characterByteBeyondAscii_data()
+    {
+        QTest::addColumn<uint>("character");
+        QTest::addColumn<int>("byte");
+        QTest::newRow("three quarters") << uint(0xbe) << 190;
+        QTest::newRow("inverted question mark") << uint(0xbf) << 191;
+        QTest::newRow("Greek capital omega, in no western code page") << uint(0x3a9) << int('?');
+#ifdef Q_OS_WIN
+        QTest::newRow("e acute") << uint(0xe9) << 0xe9;
+        QTest::newRow("one half") << uint(0xbd) << 0xbd;
+        QTest::newRow("euro sign, where Latin-1 has a control character") << uint(0x20ac) << 0x80;
+        QTest::newRow("a with macron, which no best fit turns into 'a'") << uint(0x101) << int('?');
+        QTest::newRow("full-width 1, which no best fit turns into an admitted '1'") << uint(0xff11) << int('?');
+#else
+        QTest::newRow("e acute, Latin-1 but not admitted") << uint(0xe9) << int('?');
+        QTest::newRow("one half, next to three quarters") << uint(0xbd) << int('?');
+        QTest::newRow("euro sign") << uint(0x20ac) << int('?');
+#endif
+    }
+    void characterByteBeyondAscii()
+    {
+#ifdef Q_OS_WIN
+        if (GetACP() != 1252)
+            QSKIP("the cases are those of Windows-1252, and this system's ANSI code page is another");
+#endif
         QFETCH(uint, character);
         QFETCH(int, byte);
         QCOMPARE(int(static_cast<unsigned char>(::characterByte(char32_t(character)))), byte);

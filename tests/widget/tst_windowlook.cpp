@@ -199,6 +199,8 @@ private slots:
 
         // The fields follow the desktop; the greyed one still reads.
         auto *depart = field(window, "EditDepart");
+        if (depart->style()->name() == u"windowsvista")
+            QSKIP("Windows' own style draws the fields with the system's theme, whatever the palette says");
         const QRect inside = net->geometry().adjusted(3, 3, -3, -3);
         const QColor face = commonest(image, inside);
         QCOMPARE(commonest(image, depart->geometry().adjusted(3, 3, -3, -3)), depart->palette().color(QPalette::Active, QPalette::Base));

@@ -5,7 +5,8 @@ The window's own icon is a 32 x 32 picture in 16 colours, written as
 tempolix.xpm and, from the same pixels, tempolix.png. For the desktop the
 same design is drawn as shapes: tempolix.svg, and smooth pictures of
 16 to 256 pixels (tempolix-<size>.png), rendered here from those shapes so
-that no drawing program is needed.
+that no drawing program is needed. Windows takes all of them in one icon
+file, tempolix.ico, the 32 x 32 one being the window's own picture.
 
 Run it from any folder; the files land next to this script."""
 
@@ -245,6 +246,49 @@ def write_rgba_png(rows, path):
     path.write_bytes(png)
 
 
+def grid_rows(grid):
+    """RGBA rows of the 16-colour picture."""
+    colours = {symbol: colour for symbol, colour in PALETTE}
+    return [[(0, 0, 0, 0) if colours[symbol] is None
+             else tuple(bytes.fromhex(colours[symbol][1:])) + (255,) for symbol in row] for row in grid]
+
+
+def write_ico(pictures, path):
+    """A Windows icon of RGBA pictures, smallest first. Up to 64 pixels as
+    bitmaps (32-bit colour with alpha, upside down, an AND mask after them),
+    which every reader of icons takes; larger ones as PNG, as Windows keeps
+    them since Vista."""
+    entries = []
+    for rows in pictures:
+        size = len(rows)
+        if size > 64:
+            raw = b"".join(b"\0" + bytes(c for pixel in row for c in pixel) for row in rows)
+            def chunk(kind, data):
+                body = kind + data
+                return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+            data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+                    + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+        else:
+            header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 32, 0, 0, 0, 0, 0, 0)
+            pixels = b"".join(bytes((b, g, r, a)) for row in reversed(rows) for r, g, b, a in row)
+            stride = (size + 31) // 32 * 4
+            mask = b""
+            for row in reversed(rows):
+                bits = bytearray(stride)
+                for x, (_, _, _, a) in enumerate(row):
+                    if a == 0:
+                        bits[x // 8] |= 0x80 >> (x % 8)
+                mask += bytes(bits)
+            data = header + pixels + mask
+        entries.append((size, data))
+    out = struct.pack("<HHH", 0, 1, len(entries))
+    offset = 6 + 16 * len(entries)
+    for size, data in entries:
+        out += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
+    path.write_bytes(out + b"".join(data for _, data in entries))
+
+
 def write_svg(path):
     def number(value):
         return ("%.3f" % value).rstrip("0").rstrip(".")
@@ -277,5 +321,8 @@ if __name__ == "__main__":
     write_xpm(pixels, here / "tempolix.xpm")
     write_png(pixels, here / "tempolix.png")
     write_svg(here / "tempolix.svg")
+    pictures = {SIZE: grid_rows(pixels)}
     for size in DESKTOP_SIZES:
-        write_rgba_png(render(size, 8 if size < 64 else 4), here / ("tempolix-%d.png" % size))
+        pictures[size] = render(size, 8 if size < 64 else 4)
+        write_rgba_png(pictures[size], here / ("tempolix-%d.png" % size))
+    write_ico([pictures[size] for size in sorted(pictures)], here / "tempolix.ico")
