@@ -180,6 +180,10 @@ class InstalledProgram(unittest.TestCase):
             target = link.read()
         self.assertTrue(b"tempolix.exe" in target.lower() or "tempolix.exe".encode("utf-16-le") in target.lower(),
                         "the entry starts tempolix.exe")
+        # A double click or the Start menu opens no console window with the
+        # window; the command in cmd gets the console it was started from.
+        self.assertEqual(pe_subsystem(self.exe), WINDOWS_GUI, "tempolix.exe")
+        self.assertEqual(pe_subsystem(os.path.join(self.folder, "tempolix.com")), WINDOWS_CONSOLE, "tempolix.com")
 
     def test_the_worked_example_typed(self):
         ways = ["keypad", "digit row" if self.layout == "us" else "digit row with Shift"]
@@ -237,6 +241,18 @@ class InstalledProgram(unittest.TestCase):
         kb.type("5.25")
         self.assert_copies("09:59:54.750", "the departure from 10:00:00.000 and 5.25")
 
+    def test_the_command_alone_opens_the_window(self):
+        folder = os.path.dirname(self.exe)
+        command = WineProgram(self.prefix, "cmd", ["/c", "tempolix"], cwd=folder)
+        try:
+            self.keyboard.alive = lambda: True
+            window = self.keyboard.wait_window(TITLE, timeout=30)
+            self.keyboard.request_close(window)
+            self.keyboard.wait_window(TITLE, present=False, timeout=20)
+            self.assertEqual(command.wait_exit(20), 0, command.output())
+        finally:
+            command.close()
+
     def test_command_line_through_cmd(self):
         # cmd looks for the command in its current folder; output and status
         # come back through wine.
@@ -257,6 +273,21 @@ class InstalledProgram(unittest.TestCase):
                                   done.stderr.splitlines()),
                                  (status, [out] if out else [], [err] if err else []),
                                  "stdout %r, stderr %r" % (done.stdout, done.stderr))
+
+
+WINDOWS_GUI, WINDOWS_CONSOLE = 2, 3
+
+
+def pe_subsystem(path):
+    """The subsystem a Windows program asks for, from its PE header."""
+    with open(path, "rb") as program:
+        header = program.read(4096)
+    pe = int.from_bytes(header[0x3C:0x40], "little")
+    if header[:2] != b"MZ" or header[pe:pe + 4] != b"PE\0\0":
+        raise AssertionError("%s is not a Windows program" % path)
+    # The optional header follows the 20 bytes of the file header; its
+    # Subsystem field is at 68 in both the 32- and the 64-bit forms.
+    return int.from_bytes(header[pe + 24 + 68:pe + 24 + 70], "little")
 
 
 def prerequisites():

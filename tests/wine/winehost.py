@@ -168,13 +168,15 @@ class WinePrefix:
 class WineProgram:
     """A Windows program started with wine in the prefix, in its own process group."""
 
-    def __init__(self, prefix, exe, args=(), extra_env=None):
+    def __init__(self, prefix, exe, args=(), extra_env=None, cwd=None):
+        """``exe``: a host path, or a name Windows finds (cmd); ``cwd``: the
+        folder it starts in, by default the program's own."""
         self.prefix = prefix
         self.log = tempfile.TemporaryFile(dir=prefix.folder)
         env = dict(prefix.env)
         env.update(extra_env or {})
         self.process = subprocess.Popen(
-            _DIE_WITH_RUNNER + ["wine", exe] + list(args), env=env, cwd=os.path.dirname(exe),
+            _DIE_WITH_RUNNER + ["wine", exe] + list(args), env=env, cwd=cwd or os.path.dirname(exe) or None,
             stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
 
     def running(self):
