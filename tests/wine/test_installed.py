@@ -319,7 +319,8 @@ def main():
     settings.screenshot = known.screenshot and os.path.abspath(known.screenshot)
     # The program under test missing is a fault of the build, not of this machine.
     if settings.installer and not os.path.isfile(settings.installer):
-        sys.exit("no installer at %s (cpack -G NSIS in the build folder makes it)" % settings.installer)
+        sys.exit("no installer at %s (cpack --config CPackConfig.cmake -B packages, in the build folder, makes it)"
+                 % settings.installer)
     if settings.installed and not os.path.isfile(os.path.join(settings.installed, "tempolix.exe")):
         sys.exit("no tempolix.exe in %s" % settings.installed)
     missing = prerequisites()
