@@ -254,25 +254,71 @@ class InstalledProgram(unittest.TestCase):
             command.close()
 
     def test_command_line_through_cmd(self):
-        # cmd looks for the command in its current folder; output and status
-        # come back through wine.
-        folder = os.path.dirname(self.exe)
+        # In the program's folder cmd finds tempolix.com there; elsewhere
+        # through the PATH, to which the installer adds that folder. Output
+        # and status come back through wine, the output's bytes as written.
+        here, elsewhere = os.path.dirname(self.exe), self.prefix.host_path("C:\\users")
         cases = [
-            (["net", "08:15:30.250", "10:00:00.000"], 0, SHOWN_NET, ""),
-            (["net", "8h15", "09:00:00.000"], 1, "",
-             "tempolix: DEPART : \"8h15\" n'est pas une heure hh:mm:ss.mmm"),
-            (["net", "08:00:00.000"], 2, "",
-             "tempolix: net : il faut DEPART et ARRIVEE, 1 valeur reçue (tempolix --help)"),
+            (here, ["net", "08:15:30.250", "10:00:00.000"], 0, SHOWN_NET + "\n", ""),
+            (elsewhere, ["net", "08:15:30.250", "10:00:00.000"], 0, SHOWN_NET + "\n", ""),
+            (elsewhere, ["net", "8h15", "09:00:00.000"], 1, "",
+             "tempolix: DEPART : \"8h15\" n'est pas une heure hh:mm:ss.mmm\n"),
+            (elsewhere, ["net", "08:00:00.000"], 2, "",
+             "tempolix: net : il faut DEPART et ARRIVEE, 1 valeur reçue (tempolix --help)\n"),
         ]
-        for args, status, out, err in cases:
-            with self.subTest(" ".join(args)):
+        for folder, args, status, out, err in cases:
+            with self.subTest(" ".join(args), folder=folder):
                 start = time.monotonic()
                 done = self.prefix.run(["wine", "cmd", "/c", "tempolix"] + args, cwd=folder, timeout=60)
                 report_timing("wine cmd /c tempolix %s" % " ".join(args), time.monotonic() - start)
-                self.assertEqual((done.returncode, done.stdout.decode("utf-8", "replace").splitlines(),
-                                  done.stderr.splitlines()),
-                                 (status, [out] if out else [], [err] if err else []),
-                                 "stdout %r, stderr %r" % (done.stdout, done.stderr))
+                self.assertEqual((done.returncode, done.stdout, done.stderr),
+                                 (status, out.encode(), err))
+
+
+class Uninstalling(unittest.TestCase):
+    """The silent uninstall takes away what the install put in: the folder,
+    the Start-menu entry and the folder's place on the PATH."""
+
+    @classmethod
+    def setUpClass(cls):
+        if not settings.installer:
+            raise unittest.SkipTest("no installer run: the program was given installed")
+        if settings.layout != "us":
+            raise unittest.SkipTest("the keyboard layout plays no part in uninstalling")
+        cls.desktop = WineDesktop(settings.layout)
+        try:
+            cls.prefix = WinePrefix(cls.desktop)
+        except BaseException:
+            cls.desktop.close()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.prefix.close()
+        cls.desktop.close()
+
+    def path(self):
+        return self.prefix.run(["wine", "cmd", "/c", "echo %PATH%"]).stdout.decode().strip().split(";")
+
+    def start_menu_entries(self):
+        return [file for _, _, files in os.walk(self.prefix.host_path("C:\\")) for file in files
+                if file == TITLE + ".lnk"]
+
+    def test_the_uninstaller_leaves_nothing(self):
+        self.prefix.install(settings.installer)
+        folder = self.prefix.host_path(INSTALL_DIR)
+        self.assertIn(INSTALL_DIR, self.path())
+        self.assertEqual(len(self.start_menu_entries()), 1)
+        # The uninstaller copies itself elsewhere and returns at once: the
+        # prefix's processes all ending is the end of the uninstall.
+        start = time.monotonic()
+        done = self.prefix.run(["wine", os.path.join(folder, "Uninstall.exe"), "/S"])
+        self.prefix.wait_idle()
+        report_timing("silent uninstall", time.monotonic() - start)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertFalse(os.path.exists(folder), os.listdir(folder) if os.path.isdir(folder) else "")
+        self.assertEqual(self.start_menu_entries(), [])
+        self.assertNotIn(INSTALL_DIR, self.path())
 
 
 WINDOWS_GUI, WINDOWS_CONSOLE = 2, 3
