@@ -25,7 +25,8 @@ import time
 import unittest
 
 import winehost
-from winehost import BOX_TITLE, INSTALL_DIR, TITLE, WineDesktop, WineKeyboard, WinePrefix, WineProgram
+from winehost import (BOX_TITLE, INSTALL_DIR, NAMED, SHIFT, TITLE, WineDesktop, WineKeyboard, WinePrefix,
+                      WineProgram)
 
 # ctest's code for a test that could not run (SKIP_RETURN_CODE).
 SKIPPED = 77
@@ -43,6 +44,8 @@ BOX_COPY = ("---------------------------\ntempolix\n---------------------------\
 # The window's design, in its own pixels (ui/Form1.ui): the inner area's
 # width, the centre of the "Heure de départ" choice and of the net field.
 DESIGN_WIDTH = 333
+# How long a key is held down for the X server to repeat it several times.
+HOLD_SECONDS = 1.5
 CHOICE_DEPART = (30, 49)
 NET_FIELD = (237, 114)
 
@@ -218,6 +221,41 @@ class InstalledProgram(unittest.TestCase):
         self.assert_copies("01:44:17.50", "the net time from 08:15:42.500 to 10:00:00.000")
         kb.key("Return")
         self.assert_copies("08:15:42.500", "the selected departure")
+
+    def test_keys_sent_with_no_delay_count_like_typed_ones(self):
+        # As a keyboard wedge (a timing device, a barcode reader) types.
+        self.start_program()
+        self.keyboard.burst(DEPARTURE)
+        self.keyboard.key("Return")
+        self.keyboard.burst(ARRIVAL)
+        self.assert_worked_example()
+
+    def test_held_key_counts_once_at_its_release(self):
+        # Windows repeats a held key's press, never its release; the field
+        # acts on releases, so a held digit counts once, where it is let go.
+        self.start_program()
+        kb = self.keyboard
+        kb.type("08153025")
+        keycode, shift = kb.keycode_for("0")
+        held = ([SHIFT] if shift else []) + [keycode]
+        kb.set_auto_repeat(True)
+        try:
+            for code in held:
+                kb.press(code)
+            # The server repeats a key held past 660 ms, 25 times a second.
+            time.sleep(HOLD_SECONDS)
+        finally:
+            for code in reversed(held):
+                kb.release(code)
+            kb.set_auto_repeat(False)
+        # Had a repeat counted as a release, the twelfth character would have
+        # completed the entry and the thirteenth moved on to the arrival, in
+        # which Ctrl+C would copy nothing. Shift+Home selects what the field
+        # holds, for the copy key.
+        kb.tap(NAMED["Home"], shift=True)
+        text = self.copy()
+        self.assertIsNotNone(text, "the departure field kept the focus")
+        self.assertRegex(text, r"^08:15:30\.250{4,}$")
 
     def test_an_error_box_answered_by_return(self):
         # Departure mode: the arrival, then a net time whose seconds are empty.

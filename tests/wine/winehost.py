@@ -34,7 +34,7 @@ from Xlib import X, protocol  # noqa: E402
 from harness import screen  # noqa: E402,F401  (for the callers)
 from harness.clipboard import Clipboard  # noqa: E402,F401
 from harness.session import _DIE_WITH_RUNNER, Desktop, _stop, wait_until  # noqa: E402,F401
-from harness.xinput import Keyboard  # noqa: E402
+from harness.xinput import NAMED, SHIFT, Keyboard  # noqa: E402,F401
 
 TITLE = "Tempolix au millième"
 # The error box is titled with the program's name.
