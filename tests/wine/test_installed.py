@@ -257,16 +257,21 @@ class InstalledProgram(unittest.TestCase):
         self.assertIsNotNone(text, "the departure field kept the focus")
         self.assertRegex(text, r"^08:15:30\.250{4,}$")
 
-    def test_an_error_box_answered_by_return(self):
-        # Departure mode: the arrival, then a net time whose seconds are empty.
+    def show_error_box(self):
+        """Departure mode, the arrival, then a net time whose seconds are
+        empty: its release reads "1:." and fails."""
         self.start_program()
         kb = self.keyboard
         kb.click(*self.design_point(CHOICE_DEPART))
         kb.type(ARRIVAL)
         kb.key("Return")                          # on to the net field
         kb.type("1:")
-        kb.type(".")                              # its release reads "1:." and fails
+        kb.type(".")
         kb.wait_window(BOX_TITLE, timeout=20)
+
+    def test_an_error_box_answered_by_return(self):
+        self.show_error_box()
+        kb = self.keyboard
         # Ctrl+C in a message box copies its title, text and buttons, as
         # Windows's own message boxes do.
         self.assertEqual(self.copy(), BOX_COPY % '"" is an invalid integer.')
@@ -278,6 +283,12 @@ class InstalledProgram(unittest.TestCase):
         kb.click(*self.design_point(NET_FIELD))
         kb.type("5.25")
         self.assert_copies("09:59:54.750", "the departure from 10:00:00.000 and 5.25")
+
+    def test_escape_in_the_error_box_ends_the_program_with_status_0(self):
+        self.show_error_box()
+        self.keyboard.key("Escape")               # Cancel is the escape button
+        self.keyboard.target = None
+        self.assertEqual(self.program.wait_exit(20), 0)
 
     def test_the_command_alone_opens_the_window(self):
         folder = os.path.dirname(self.exe)
