@@ -24,9 +24,13 @@ import sys
 import time
 import unittest
 
-import winehost
-from winehost import (BOX_TITLE, INSTALL_DIR, NAMED, SHIFT, TITLE, WineDesktop, WineKeyboard, WinePrefix,
-                      WineProgram)
+try:
+    import winehost
+    from winehost import (BOX_TITLE, INSTALL_DIR, NAMED, SHIFT, TITLE, WineDesktop, WineKeyboard, WinePrefix,
+                          WineProgram)
+    MISSING_LIBRARY = None
+except ImportError as error:        # python3-xlib, checked in prerequisites()
+    MISSING_LIBRARY = error
 
 # ctest's code for a test that could not run (SKIP_RETURN_CODE).
 SKIPPED = 77
@@ -390,10 +394,8 @@ def prerequisites():
     for program in ("wine", "wineboot", "wineserver", "Xvfb", "setxkbmap"):
         if shutil.which(program) is None:
             return "%s is not installed" % program
-    try:
-        import Xlib  # noqa: F401
-    except ImportError:
-        return "python3-xlib is not installed"
+    if MISSING_LIBRARY is not None:
+        return "%s (python3-xlib is not installed?)" % MISSING_LIBRARY
     if not os.path.isfile(os.path.join(winehost.WINE_FONTS, "tahoma.ttf")):
         return "Wine's Windows fonts are not installed (fonts-wine)"
     return None
