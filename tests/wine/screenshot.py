@@ -11,6 +11,9 @@ import argparse
 import os
 import sys
 
+# Run from the source tree: leave no compiled files in it.
+sys.dont_write_bytecode = True
+
 import winehost
 from winehost import INSTALL_DIR, TITLE, WineDesktop, WineKeyboard, WinePrefix, WineProgram
 

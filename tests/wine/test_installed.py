@@ -24,6 +24,9 @@ import sys
 import time
 import unittest
 
+# Run from the source tree: leave no compiled files in it.
+sys.dont_write_bytecode = True
+
 try:
     import winehost
     from winehost import (BOX_TITLE, INSTALL_DIR, NAMED, SHIFT, TITLE, WineDesktop, WineKeyboard, WinePrefix,
