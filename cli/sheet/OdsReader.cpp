@@ -369,6 +369,9 @@ OdsReader::OdsReader(int fd, std::string name, ZipLimits limits) : m_zip(fd, nam
     m_parse->name = name;
     m_entry = std::make_unique<ZipArchive::Entry>(m_zip, "content.xml");
     m_xml = std::make_unique<XmlStream>(*m_parse, name + ": content.xml");
+    // Read up to the sheet's start, for its name.
+    while (m_parse->tableDepth == 0 && !m_parse->firstTableDone && !m_ended)
+        readMore();
 }
 
 OdsReader::~OdsReader() = default;
@@ -378,20 +381,20 @@ std::string OdsReader::sheetName() const
     return m_parse->sheetName;
 }
 
+void OdsReader::readMore()
+{
+    if (m_buffer.empty())
+        m_buffer.resize(1 << 16);
+    const std::size_t count = m_entry->read(m_buffer.data(), m_buffer.size());
+    m_xml->feed(m_buffer.data(), count, count == 0);
+    // Past the first sheet, nothing more is wanted.
+    m_ended = count == 0 || m_parse->firstTableDone;
+}
+
 bool OdsReader::next(SheetRow &row)
 {
-    while (m_parse->rows.empty() && !m_ended) {
-        if (m_buffer.empty())
-            m_buffer.resize(1 << 16);
-        const std::size_t count = m_entry->read(m_buffer.data(), m_buffer.size());
-        m_xml->feed(m_buffer.data(), count, count == 0);
-        m_ended = count == 0;
-        // Past the first sheet, nothing more is wanted.
-        if (m_parse->firstTableDone && !m_xml->stopped())
-            m_xml->stop();
-        if (m_xml->stopped())
-            m_ended = true;
-    }
+    while (m_parse->rows.empty() && !m_ended)
+        readMore();
     if (m_parse->rows.empty())
         return false;
     auto &[first, repeat] = m_parse->rows.front();

@@ -53,7 +53,9 @@ public:
                 error = worksheet_write_string(m_sheet, r, c, cell.text.c_str(), nullptr);
                 break;
             case CellKind::Boolean:
-                error = worksheet_write_boolean(m_sheet, r, c, cell.number != 0, nullptr);
+                // With the format LibreOffice gives its own logical values:
+                // without one, it reads them back as the numbers 0 and 1.
+                error = worksheet_write_boolean(m_sheet, r, c, cell.number != 0, formatOf("\"TRUE\";\"TRUE\";\"FALSE\""));
                 break;
             case CellKind::Number:
             case CellKind::Date:
@@ -108,6 +110,11 @@ private:
             else
                 return nullptr;
         }
+        return formatOf(code);
+    }
+
+    lxw_format *formatOf(const std::string &code)
+    {
         lxw_format *&format = m_byCode[code];
         if (!format) {
             format = workbook_add_format(m_workbook);
