@@ -4,18 +4,40 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 #include <expat.h>
 
 struct XmlCallbacks {
     static XmlStream &self(void *data) { return *static_cast<XmlStream *>(data); }
+
+    // A handler's exception never unwinds through the parser, which is C and
+    // would be left with its buffers of the moment unfreed: it stops the
+    // parse and is thrown again once the parser has returned.
+    template<typename Call>
+    static void guarded(void *data, Call call)
+    {
+        XmlStream &stream = self(data);
+        if (stream.m_pending)
+            return;
+        try {
+            call(stream.m_handler);
+        } catch (...) {
+            stream.m_pending = std::current_exception();
+            XML_StopParser(stream.m_parser, XML_FALSE);
+        }
+    }
+
     static void start(void *data, const XML_Char *name, const XML_Char **attributes)
     {
-        self(data).m_handler.start(name, attributes);
+        guarded(data, [&](XmlHandler &handler) { handler.start(name, attributes); });
     }
-    static void end(void *data, const XML_Char *name) { self(data).m_handler.end(name); }
+    static void end(void *data, const XML_Char *name)
+    {
+        guarded(data, [&](XmlHandler &handler) { handler.end(name); });
+    }
     static void text(void *data, const XML_Char *text, int length)
     {
-        self(data).m_handler.text(std::string_view(text, static_cast<std::size_t>(length)));
+        guarded(data, [&](XmlHandler &handler) { handler.text(std::string_view(text, static_cast<std::size_t>(length))); });
     }
     static void entity(void *data, const XML_Char *, int, const XML_Char *, int, const XML_Char *, const XML_Char *,
                        const XML_Char *, const XML_Char *)
@@ -47,23 +69,15 @@ XmlStream::~XmlStream()
     XML_ParserFree(m_parser);
 }
 
-void XmlStream::stop()
-{
-    m_stopped = true;
-    XML_StopParser(m_parser, XML_FALSE);
-}
-
 void XmlStream::feed(const char *data, std::size_t size, bool last)
 {
-    if (m_stopped)
-        return;
     while (true) {
         const std::size_t piece = std::min<std::size_t>(size, INT_MAX / 2);
         const XML_Status status = XML_Parse(m_parser, data, static_cast<int>(piece), last && piece == size);
+        if (m_pending)
+            std::rethrow_exception(std::exchange(m_pending, nullptr));
         if (m_refused)
             throw SheetError{m_name + ": déclaration d'entité XML refusée (un classeur n'en a pas l'usage)"};
-        if (m_stopped)
-            return;
         if (status != XML_STATUS_OK) {
             throw SheetError{m_name + ": XML mal formé, ligne " + std::to_string(XML_GetCurrentLineNumber(m_parser))
                              + " : " + XML_ErrorString(XML_GetErrorCode(m_parser))};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -34,10 +35,6 @@ public:
     // The next bytes of the document; `last` for the final piece. Throws
     // SheetError for XML that is not well formed or is refused.
     void feed(const char *data, std::size_t size, bool last);
-    // Stops the parse from a handler (what was asked for has been read).
-    void stop();
-    bool stopped() const { return m_stopped; }
-
     // The value of an attribute by its full name, or null.
     static const char *attribute(const char **attributes, std::string_view name);
 
@@ -45,8 +42,8 @@ private:
     XML_ParserStruct *m_parser;
     XmlHandler &m_handler;
     std::string m_name;
+    std::exception_ptr m_pending;
     bool m_refused = false;
-    bool m_stopped = false;
     friend struct XmlCallbacks;
 };
 
