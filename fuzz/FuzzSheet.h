@@ -25,7 +25,9 @@ inline std::string archiveOf(std::string_view input, const std::vector<const cha
     zip_source_t *memory = zip_source_buffer_create(nullptr, 0, 0, &error);
     zip_source_keep(memory);
     zip_t *archive = zip_open_from_source(memory, ZIP_TRUNCATE, &error);
+    // Each part stays where the archive's source points until it is zipped.
     std::vector<std::string> parts;
+    parts.reserve(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::size_t end = input.find('\0');
         parts.emplace_back(input.substr(0, end));
