@@ -170,7 +170,10 @@ class OdsWriter : public SheetWriter
 public:
     OdsWriter(const std::string &path, const std::string &sheetName) : m_path(path)
     {
-        m_content = std::tmpfile();
+        // Beside the output rather than in the system's temporary folder,
+        // which a Windows runtime takes to be the root of the disk.
+        m_contentPath = path + ".content";
+        m_content = std::fopen(m_contentPath.c_str(), "w+b");
         if (!m_content)
             throw SheetError{path + ": pas de fichier temporaire pour le contenu du classeur"};
         m_out.reserve(1 << 17);
@@ -184,6 +187,7 @@ public:
     {
         if (m_content)
             std::fclose(m_content);
+        std::remove(m_contentPath.c_str());
     }
 
     void setTimeColumns(const std::vector<std::uint32_t> &columns) override
@@ -342,6 +346,7 @@ private:
     }
 
     std::string m_path;
+    std::string m_contentPath;
     std::FILE *m_content = nullptr;
     std::string m_out;
     std::uint32_t m_nextRow = 0;

@@ -14,6 +14,12 @@ public:
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         options.use_zip64 = LXW_FALSE;
+        // Its temporary files (a sheet's rows) beside the output, as ours:
+        // the system's temporary folder may be small, or on Windows the root
+        // of the disk, where a user may not write.
+        const std::size_t slash = path.find_last_of("/\\");
+        m_folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+        options.tmpdir = m_folder.data();
         m_workbook = workbook_new_opt(path.c_str(), &options);
         if (!m_workbook)
             throw SheetError{path + ": le classeur ne peut pas être créé"};
@@ -124,6 +130,7 @@ private:
     }
 
     std::string m_path;
+    std::string m_folder;
     lxw_workbook *m_workbook = nullptr;
     lxw_worksheet *m_sheet = nullptr;
     std::map<std::string, lxw_format *> m_byCode;
