@@ -37,6 +37,7 @@ private slots:
     void formatKinds_data();
     void formatKinds();
     void isoValues();
+    void namespacePrefixes();
     void libreOfficeReadsWhatIsWritten_data();
     void libreOfficeReadsWhatIsWritten();
 };
@@ -481,6 +482,38 @@ void SheetsTest::isoValues()
     QCOMPARE(year, 2026);
     QCOMPARE(month, 12u);
     QCOMPARE(day, 20u);
+}
+
+// Namespaces by their URIs, whatever the prefixes a writer chose, and
+// declarations that change in the middle of a document.
+void SheetsTest::namespacePrefixes()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString xlsx = dir.filePath("prefixed.xlsx");
+    writeZip(xlsx, xlsxParts(R"(<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:sheetData>)"
+                             R"(<x:row r="1"><x:c r="B1" t="inlineStr"><x:is><x:t>un</x:t></x:is></x:c></x:row>)"
+                             // The same prefix, another namespace, for this row only: not a row of the sheet.
+                             R"(<x:row r="2" xmlns:x="urn:other"><x:c r="B2" t="inlineStr"><x:is><x:t>autre</x:t></x:is></x:c></x:row>)"
+                             R"(<row r="3" xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><c r="C3"><v>3</v></c></row>)"
+                             R"(</x:sheetData></x:worksheet>)"));
+    const Cells cells = readSheet(xlsx);
+    QVERIFY2(cells.error.isEmpty(), qPrintable(cells.error));
+    QCOMPARE(describe(cells, "B1"), "text un");
+    QCOMPARE(describe(cells, "B2"), "empty");
+    QCOMPARE(describe(cells, "C3"), "number 3");
+
+    const QString ods = dir.filePath("prefixed.ods");
+    writeZip(ods, {{"content.xml", R"(<d:document-content xmlns:d="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:t="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:p="urn:oasis:names:tc:opendocument:xmlns:text:1.0">)"
+                                   R"(<d:body><d:spreadsheet><t:table t:name="Liste"><t:table-row>)"
+                                   R"(<t:table-cell d:value-type="time" d:time-value="PT01H00M00.5S"/>)"
+                                   R"(<t:table-cell><p:p>deux</p:p></t:table-cell>)"
+                                   R"(</t:table-row></t:table></d:spreadsheet></d:body></d:document-content>)"}});
+    const Cells sheet = readSheet(ods);
+    QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
+    QCOMPARE(sheet.sheetName, std::string("Liste"));
+    QCOMPARE(describe(sheet, "A1"), "time 3600500");
+    QCOMPARE(describe(sheet, "B1"), "text deux");
 }
 
 void SheetsTest::libreOfficeReadsWhatIsWritten_data()
