@@ -8,10 +8,13 @@
 #include "sheet/SheetList.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <streambuf>
 #include <system_error>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -148,7 +151,7 @@ std::optional<ListFormat> listFormatOf(std::string_view name)
 std::string proposedOutputName(std::string_view input, CalcMode mode)
 {
     const std::string suffix = std::string("-") + roleName(computedField(mode));
-    const std::size_t slash = input.find_last_of('/');
+    const std::size_t slash = input.find_last_of(pathSeparators);
     const std::size_t dot = input.rfind('.');
     // A dot that starts the name (".liste") or is in a folder's name is no extension's.
     const bool hasExtension = dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash + 1)
@@ -168,7 +171,7 @@ ListFileOutcome computeListFile(const std::string &input, const std::string &out
     if (!outputFormat)
         return failed(BatchUsageError, output + ": ni .csv, ni .xlsx, ni .ods : le format de la sortie ne se reconnaît pas à son nom", options);
 
-    const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openForReading(input);
     if (fd < 0)
         return failed(BatchUsageError, inputName + ": " + systemErrorText(errno), options);
     struct Closer {

@@ -1,5 +1,7 @@
 #include "SheetWriters.h"
 
+#include "OutputFile.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -173,7 +175,7 @@ public:
         // Beside the output rather than in the system's temporary folder,
         // which a Windows runtime takes to be the root of the disk.
         m_contentPath = path + ".content";
-        m_content = std::fopen(m_contentPath.c_str(), "w+b");
+        m_content = openStream(m_contentPath, "w+b");
         if (!m_content)
             throw SheetError{path + ": pas de fichier temporaire pour le contenu du classeur"};
         m_out.reserve(1 << 17);
@@ -187,7 +189,7 @@ public:
     {
         if (m_content)
             std::fclose(m_content);
-        std::remove(m_contentPath.c_str());
+        removePath(m_contentPath);
     }
 
     void setTimeColumns(const std::vector<std::uint32_t> &columns) override

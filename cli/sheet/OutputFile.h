@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
-#include <sys/types.h>
 
 // A file written under a temporary name in the folder of its final name, and
 // given that name only once it is complete: a run that fails, or a program
@@ -19,6 +19,9 @@ public:
     // file); false with `error` set when it cannot be.
     bool create(std::string &error);
     int fd() const { return m_fd; }
+    // Closes the descriptor, for a writer that opens the temporary file by
+    // its name (on Windows a file open here could not be replaced there).
+    void closeDescriptor();
     const std::string &temporaryPath() const { return m_temporary; }
 
     // Gives the file its name: replacing a file of that name only when
@@ -34,6 +37,19 @@ private:
     std::string m_temporary;
     int m_fd = -1;
 };
+
+// The characters that end a folder's name in a path.
+#ifdef _WIN32
+constexpr const char *pathSeparators = "/\\";
+#else
+constexpr const char *pathSeparators = "/";
+#endif
+
+// A file opened by its UTF-8 name: a descriptor to read, or -1 with errno
+// set; a stream; a file removed (errors left unsaid).
+int openForReading(const std::string &path);
+std::FILE *openStream(const std::string &path, const char *mode);
+void removePath(const std::string &path);
 
 // Whether two paths name the same file (the same device and inode); false
 // when either does not exist.

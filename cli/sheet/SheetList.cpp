@@ -304,6 +304,9 @@ ListFileOutcome computeSheetList(int inputFd, ListFormat inputFormat, const std:
         else
             reader = std::make_unique<OdsReader>(inputFd, inputName);
         std::unique_ptr<SheetWriter> writer;
+        // The workbook writers open the temporary file by its name.
+        if (outputFormat != ListFormat::Csv)
+            out.closeDescriptor();
         if (outputFormat == ListFormat::Xlsx)
             writer = makeXlsxWriter(out.temporaryPath(), reader->sheetName());
         else if (outputFormat == ListFormat::Ods)

@@ -1,10 +1,43 @@
 #include "SheetWriters.h"
 
+#include "OutputFile.h"
+
 #include <cmath>
 #include <map>
 #include <xlsxwriter.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
+
+// The name libxlsxwriter opens the file by: it passes it to fopen(), which
+// on Windows reads it in the local code page, not UTF-8; a name outside
+// ASCII is given as the file's short name, which is ASCII (the temporary
+// file exists already).
+std::string nameToOpen(const std::string &path)
+{
+#ifdef _WIN32
+    bool ascii = true;
+    for (const char c : path)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii)
+        return path;
+    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+    wchar_t shortName[MAX_PATH];
+    const DWORD length = GetShortPathNameW(wide.c_str(), shortName, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return path;
+    std::string name(static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, shortName, -1, nullptr, 0, nullptr, nullptr)), '\0');
+    WideCharToMultiByte(CP_ACP, 0, shortName, -1, name.data(), static_cast<int>(name.size()), nullptr, nullptr);
+    name.resize(name.size() - 1);
+    return name;
+#else
+    return path;
+#endif
+}
 
 class XlsxWriter : public SheetWriter
 {
@@ -17,10 +50,10 @@ public:
         // Its temporary files (a sheet's rows) beside the output, as ours:
         // the system's temporary folder may be small, or on Windows the root
         // of the disk, where a user may not write.
-        const std::size_t slash = path.find_last_of("/\\");
+        const std::size_t slash = path.find_last_of(pathSeparators);
         m_folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
         options.tmpdir = m_folder.data();
-        m_workbook = workbook_new_opt(path.c_str(), &options);
+        m_workbook = workbook_new_opt(nameToOpen(path).c_str(), &options);
         if (!m_workbook)
             throw SheetError{path + ": le classeur ne peut pas être créé"};
         const bool fit = !sheetName.empty() && workbook_validate_sheet_name(m_workbook, sheetName.c_str()) == LXW_NO_ERROR;

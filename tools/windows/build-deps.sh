@@ -85,7 +85,8 @@ build libzip . "${zip_options[@]}"
 build libxlsxwriter . -DUSE_SYSTEM_MINIZIP=OFF -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF
 
 # pkg-config files for static linking, each with what its library needs and
-# the definitions that keep its headers from asking for a DLL.
+# the definition that keeps expat's header from asking for a DLL (libzip's
+# own header says it is static).
 mkdir -p "$prefix/lib/pkgconfig"
 rm -f "$prefix"/lib/pkgconfig/*.pc
 pc() {
@@ -104,7 +105,7 @@ PC
 upstream() { local v="${1#*=}"; v="${v#*:}"; v="${v%%-*}"; v="${v%%+*}"; echo "$v"; }
 pc zlib "$(upstream "${versions[0]}")" "" "-lz"
 pc expat "$(upstream "${versions[1]}")" "-DXML_STATIC" "-lexpat"
-pc libzip "$(upstream "${versions[2]}")" "-DZIP_STATIC" "-lzip -lz -lbcrypt -ladvapi32"
+pc libzip "$(upstream "${versions[2]}")" "" "-lzip -lz -lbcrypt -ladvapi32"
 pc xlsxwriter "$(upstream "${versions[3]}")" "" "-lxlsxwriter -lz"
 touch "$prefix/.complete"
 rm -rf "$work"
