@@ -185,11 +185,28 @@ int runSheet(CalcMode mode, const CommandArguments &arguments)
         if (!options.delimiter)
             return usageError("--delimiter : \"" + printable(arguments.delimiter) + "\" ne peut pas séparer les cellules");
     }
-    const std::string output = arguments.output.empty() ? proposedOutputName(arguments.sheet, mode) : arguments.output;
-    return computeListFile(arguments.sheet, output, options).status;
+    if (!listFileRunner)
+        return usageError("--sheet : ce programme ne lit pas les classeurs");
+    return listFileRunner(arguments.sheet, arguments.output, options);
 }
 
 } // namespace
+
+ListFileRunner listFileRunner = nullptr;
+
+bool namesWorkbookCommand(int argc, const char *const *argv)
+{
+    if (!namesCommand(argc, argv))
+        return false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--")
+            return false;
+        if (argument == "--sheet" || argument.starts_with("--sheet="))
+            return true;
+    }
+    return false;
+}
 
 bool namesCommand(int argc, const char *const *argv)
 {

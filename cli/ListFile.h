@@ -72,3 +72,7 @@ std::string proposedOutputName(std::string_view input, CalcMode mode);
 // Reads `input`, computes the mode's column, writes `output`. Never throws
 // for a fault of the files; the outcome tells it.
 ListFileOutcome computeListFile(const std::string &input, const std::string &output, const ListFileOptions &options);
+
+// A run of the command line's --sheet: the output proposedOutputName()
+// where `output` is empty; the exit status.
+int runListFile(const std::string &input, const std::string &output, const ListFileOptions &options);

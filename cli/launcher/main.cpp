@@ -12,6 +12,9 @@
 #ifndef TEMPOLIX_WINDOW_PROGRAM
 #error "TEMPOLIX_WINDOW_PROGRAM must name the window program relative to the launcher"
 #endif
+#ifndef TEMPOLIX_SHEETS_PROGRAM
+#error "TEMPOLIX_SHEETS_PROGRAM must name the workbooks' program relative to the launcher"
+#endif
 
 namespace {
 
@@ -31,7 +34,9 @@ std::string ownFolder()
 
 int main(int argc, char *argv[])
 {
-    if (namesCommand(argc, argv)) {
+    // A workbook's command runs in the program that has the workbooks' libraries.
+    const bool workbook = namesWorkbookCommand(argc, argv);
+    if (namesCommand(argc, argv) && !workbook) {
         // A reader that has gone (| head) ends the run through EPIPE, quietly.
         std::signal(SIGPIPE, SIG_IGN);
         return runCommandLine(argc, argv);
@@ -42,9 +47,9 @@ int main(int argc, char *argv[])
         std::cerr << "tempolix: impossible de trouver le dossier de ce programme pour ouvrir la fenêtre\n";
         return 127;
     }
-    const std::string window = folder + TEMPOLIX_WINDOW_PROGRAM;
-    ::execv(window.c_str(), argv);
-    std::cerr << "tempolix: impossible de lancer le programme de la fenêtre " << window << ": "
-              << systemErrorText(errno) << '\n';
+    const std::string program = folder + (workbook ? TEMPOLIX_SHEETS_PROGRAM : TEMPOLIX_WINDOW_PROGRAM);
+    ::execv(program.c_str(), argv);
+    std::cerr << "tempolix: impossible de lancer le programme " << (workbook ? "des classeurs " : "de la fenêtre ")
+              << program << ": " << systemErrorText(errno) << '\n';
     return 127;
 }
