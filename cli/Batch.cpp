@@ -90,8 +90,8 @@ std::optional<std::size_t> columnNumber(const std::string &column)
     return number - 1;
 }
 
-// Finds the columns from the options and the header's names (none without a
-// header). Returns an error message, or an empty text.
+} // namespace
+
 std::string planColumns(const BatchOptions &options, const std::vector<std::string> *names, ColumnPlan &plan)
 {
     const auto inputs = inputFields(options.mode);
@@ -157,6 +157,8 @@ std::string planColumns(const BatchOptions &options, const std::vector<std::stri
             + roleName(computed) + " : trois colonnes différentes sont nécessaires";
     return {};
 }
+
+namespace {
 
 // The decimal mark of the computed cells: that of the first input time with
 // one among the rows at the start of the list (whole records only, unless
@@ -354,6 +356,8 @@ public:
         }
         return m_failed > 0 ? BatchRowFailed : BatchOk;
     }
+
+    BatchCounts counts() const { return {m_rows, m_failed}; }
 
 private:
     using Notes = std::vector<std::pair<std::uint64_t, std::size_t>>;
@@ -553,7 +557,12 @@ private:
 
 } // namespace
 
-int runBatch(const BatchOptions &options, ByteSource &input, ByteSink &output, std::ostream &errors)
+int runBatch(const BatchOptions &options, ByteSource &input, ByteSink &output, std::ostream &errors,
+             BatchCounts *counts)
 {
-    return ListRun(options, input, output, errors).run();
+    ListRun run(options, input, output, errors);
+    const int status = run.run();
+    if (counts)
+        *counts = run.counts();
+    return status;
 }

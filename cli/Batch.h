@@ -4,9 +4,11 @@
 #include "CalculatorState.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 // A whole race list: every record of a CSV input comes out in order, its
 // bytes unchanged, with the computed cell added at the end of the record (or
@@ -43,10 +45,24 @@ struct BatchOptions {
 // Exit statuses of a run.
 enum BatchStatus : int { BatchOk = 0, BatchRowFailed = 1, BatchUsageError = 2 };
 
+// What a run went through: the rows read (empty lines and the header are
+// none) and those that did not compute.
+struct BatchCounts {
+    std::uint64_t rows = 0;
+    std::uint64_t failed = 0;
+};
+
 // Reads the list from `input`, writes it to `output`, one line on `errors`
 // for each row that does not compute and, when one did not, a last line that
 // counts them. A closed output ends the run quietly.
-int runBatch(const BatchOptions &options, ByteSource &input, ByteSink &output, std::ostream &errors);
+int runBatch(const BatchOptions &options, ByteSource &input, ByteSink &output, std::ostream &errors,
+             BatchCounts *counts = nullptr);
+
+// Finds the columns from the options and the header's names, folded by
+// foldedName() (none for a list without a header). Returns an error message,
+// or an empty text.
+struct ColumnPlan;
+std::string planColumns(const BatchOptions &options, const std::vector<std::string> *names, ColumnPlan &plan);
 
 // A header cell reduced for matching: blanks around it dropped, letters in
 // lower case, accents of Latin letters taken off, whether written in UTF-8

@@ -3,6 +3,7 @@
 #include "Batch.h"
 #include "ByteStreams.h"
 #include "Computation.h"
+#include "ListFile.h"
 #include "Messages.h"
 
 #include <CLI/App.hpp>
@@ -24,6 +25,9 @@ constexpr int standardOutput = 1;
 struct CommandArguments {
     std::vector<std::string> values;
     std::string csv;
+    std::string sheet;
+    std::string output;
+    bool force = false;
     std::array<std::string, 3> columns;
     std::string delimiter;
     bool netToMillisecond = false;
@@ -166,7 +170,44 @@ int runList(CalcMode mode, const CommandArguments &arguments)
     return status;
 }
 
+// A workbook (or a CSV file) to a file named by -o, or beside it.
+int runSheet(CalcMode mode, const CommandArguments &arguments)
+{
+    ListFileOptions options;
+    options.mode = mode;
+    options.overwrite = arguments.force;
+    options.header = !arguments.noHeader;
+    options.strict = arguments.strict;
+    options.netToMillisecond = arguments.netToMillisecond;
+    options.columns = arguments.columns;
+    options.errors = &std::cerr;
+    if (!arguments.delimiter.empty()) {
+        options.delimiter = delimiterOf(arguments.delimiter);
+        if (!options.delimiter)
+            return usageError("--delimiter : \"" + printable(arguments.delimiter) + "\" ne peut pas séparer les cellules");
+    }
+    if (!listFileRunner)
+        return usageError("--sheet : ce programme ne lit pas les classeurs");
+    return listFileRunner(arguments.sheet, arguments.output, options);
+}
+
 } // namespace
+
+ListFileRunner listFileRunner = nullptr;
+
+bool namesWorkbookCommand(int argc, const char *const *argv)
+{
+    if (!namesCommand(argc, argv))
+        return false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--")
+            return false;
+        if (argument == "--sheet" || argument.starts_with("--sheet="))
+            return true;
+    }
+    return false;
+}
 
 bool namesCommand(int argc, const char *const *argv)
 {
@@ -193,6 +234,9 @@ int runCommandLine(int argc, const char *const *argv)
     app.add_flag("-h,--help", arguments.help);
     app.add_flag("--ms", arguments.netToMillisecond);
     app.add_option("--csv", arguments.csv);
+    app.add_option("--sheet", arguments.sheet);
+    app.add_option("-o,--output", arguments.output);
+    app.add_flag("--force", arguments.force);
     app.add_option("--depart", arguments.columns[static_cast<std::size_t>(Field::EditDepart)]);
     app.add_option("--arrivee", arguments.columns[static_cast<std::size_t>(Field::EditArrivee)]);
     app.add_option("--net", arguments.columns[static_cast<std::size_t>(Field::EditNet)]);
@@ -210,6 +254,16 @@ int runCommandLine(int argc, const char *const *argv)
 
     const auto inputs = inputFields(*mode);
     const std::string expected = upper(roleName(inputs[0])) + " et " + upper(roleName(inputs[1]));
+    if (!arguments.sheet.empty()) {
+        if (!arguments.csv.empty())
+            return usageError(std::string(first) + " : --csv ou --sheet, pas les deux");
+        if (!arguments.values.empty())
+            return usageError(std::string(first) + " : avec --sheet, " + expected + " viennent de la liste, pas de \""
+                              + printable(arguments.values.front()) + '"');
+        return runSheet(*mode, arguments);
+    }
+    if (!arguments.output.empty() || arguments.force)
+        return usageError(std::string(first) + " : -o et --force ne vont qu'avec --sheet");
     if (!arguments.csv.empty()) {
         if (!arguments.values.empty())
             return usageError(std::string(first) + " : avec --csv, " + expected + " viennent de la liste, pas de \""

@@ -14,6 +14,10 @@ std::vector<std::string> programArguments(int argc, char *argv[]);
 // unchanged, and a reader that has gone (| head) ends the run quietly.
 void prepareStandardStreams();
 
+// Runs a command that reads or writes a workbook (--sheet), given the
+// program's arguments as the system gave them and in UTF-8. Returns its status.
+int runWorkbookCommand(int argc, char *argv[], int count, const char *const *utf8Arguments);
+
 // Starts the window program with the program's own arguments. Returns the
 // status to end with; on failure after saying why on standard error.
 int openWindow(int argc, char *argv[]);

@@ -12,6 +12,9 @@
 #ifndef TEMPOLIX_WINDOW_PROGRAM
 #error "TEMPOLIX_WINDOW_PROGRAM must name the window program relative to the launcher"
 #endif
+#ifndef TEMPOLIX_SHEETS_PROGRAM
+#error "TEMPOLIX_SHEETS_PROGRAM must name the workbooks' program relative to the launcher"
+#endif
 
 namespace {
 
@@ -27,6 +30,21 @@ std::string ownFolder()
     return path.substr(0, path.rfind('/') + 1);
 }
 
+// Starts `program` (relative to this program's folder) in place of this
+// one; returns only if it cannot, after saying why.
+int startProgram(const char *program, const char *what, char *argv[])
+{
+    const std::string folder = ownFolder();
+    if (folder.empty()) {
+        std::cerr << "tempolix: impossible de trouver le dossier de ce programme pour lancer " << what << '\n';
+        return 127;
+    }
+    const std::string path = folder + program;
+    ::execv(path.c_str(), argv);
+    std::cerr << "tempolix: impossible de lancer " << what << ' ' << path << ": " << systemErrorText(errno) << '\n';
+    return 127;
+}
+
 } // namespace
 
 std::vector<std::string> programArguments(int argc, char *argv[])
@@ -40,16 +58,14 @@ void prepareStandardStreams()
     std::signal(SIGPIPE, SIG_IGN);
 }
 
+// The workbooks' libraries are loaded by a program of their own, so that
+// the launcher, which every start of the window goes through, loads none.
+int runWorkbookCommand(int, char *argv[], int, const char *const *)
+{
+    return startProgram(TEMPOLIX_SHEETS_PROGRAM, "le programme des classeurs", argv);
+}
+
 int openWindow(int, char *argv[])
 {
-    const std::string folder = ownFolder();
-    if (folder.empty()) {
-        std::cerr << "tempolix: impossible de trouver le dossier de ce programme pour ouvrir la fenêtre\n";
-        return 127;
-    }
-    const std::string window = folder + TEMPOLIX_WINDOW_PROGRAM;
-    ::execv(window.c_str(), argv);
-    std::cerr << "tempolix: impossible de lancer le programme de la fenêtre " << window << ": "
-              << systemErrorText(errno) << '\n';
-    return 127;
+    return startProgram(TEMPOLIX_WINDOW_PROGRAM, "le programme de la fenêtre", argv);
 }

@@ -1,5 +1,7 @@
 #include "Launcher.h"
 
+#include "CommandLine.h"
+#include "ListFile.h"
 #include "WideText.h"
 
 #include <cstdio>
@@ -93,6 +95,15 @@ void prepareStandardStreams()
         if (consoleCodePage != 0 && consoleCodePage != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8))
             std::atexit(restoreConsoleCodePage);
     }
+}
+
+// The workbooks' commands run here as any other: this program is loaded
+// only for commands, so their libraries cost the window nothing.
+int runWorkbookCommand(int, char *[], int count, const char *const *utf8Arguments)
+{
+    listFileRunner = runListFile;
+    prepareStandardStreams();
+    return runCommandLine(count, utf8Arguments);
 }
 
 int openWindow(int, char *[])

@@ -13,6 +13,8 @@ int main(int argc, char *argv[])
     const int count = static_cast<int>(pointers.size());
     if (!namesCommand(count, pointers.data()))
         return openWindow(argc, argv);
+    if (namesWorkbookCommand(count, pointers.data()))
+        return runWorkbookCommand(argc, argv, count, pointers.data());
     prepareStandardStreams();
     return runCommandLine(count, pointers.data());
 }

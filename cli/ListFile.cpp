@@ -1,0 +1,211 @@
+#include "ListFile.h"
+
+#include "Batch.h"
+#include "ByteStreams.h"
+#include "Computation.h"
+#include "Messages.h"
+#include "sheet/OutputFile.h"
+#include "sheet/SheetList.h"
+
+#include <cerrno>
+#include <streambuf>
+#include <system_error>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+bool endsWithFolded(std::string_view name, std::string_view extension)
+{
+    if (name.size() < extension.size())
+        return false;
+    const std::string_view end = name.substr(name.size() - extension.size());
+    for (std::size_t i = 0; i < end.size(); ++i) {
+        const char c = end[i] >= 'A' && end[i] <= 'Z' ? static_cast<char>(end[i] - 'A' + 'a') : end[i];
+        if (c != extension[i])
+            return false;
+    }
+    return true;
+}
+
+// The lines a run writes to standard error, passed on as they come and the
+// first few kept for the outcome.
+class MessageLines : public std::streambuf
+{
+public:
+    MessageLines(std::ostream *forward, std::size_t kept) : m_forward(forward), m_kept(kept) {}
+
+    std::vector<std::string> lines;
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (c != traits_type::eof()) {
+            const char ch = traits_type::to_char_type(c);
+            xsputn(&ch, 1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+    std::streamsize xsputn(const char *data, std::streamsize count) override
+    {
+        if (m_forward)
+            m_forward->write(data, count);
+        std::string_view text(data, static_cast<std::size_t>(count));
+        while (!text.empty() && lines.size() < m_kept) {
+            const std::size_t end = text.find('\n');
+            m_line.append(text.substr(0, end));
+            if (end == std::string_view::npos)
+                break;
+            lines.push_back(std::move(m_line));
+            m_line.clear();
+            text.remove_prefix(end + 1);
+        }
+        return count;
+    }
+
+private:
+    std::ostream *m_forward;
+    std::size_t m_kept;
+    std::string m_line;
+};
+
+std::string withoutProgramName(std::string line)
+{
+    constexpr std::string_view prefix = "tempolix: ";
+    if (line.starts_with(prefix))
+        line.erase(0, prefix.size());
+    return line;
+}
+
+ListFileOutcome failed(int status, std::string failure, const ListFileOptions &options)
+{
+    ListFileOutcome outcome;
+    outcome.status = status;
+    outcome.failure = std::move(failure);
+    if (options.errors)
+        *options.errors << "tempolix: " << outcome.failure << '\n';
+    return outcome;
+}
+
+// A CSV list to a CSV list: the batch loop, into the temporary file.
+ListFileOutcome csvToCsv(int inputFd, const std::string &inputName, OutputFile &out, const ListFileOptions &options)
+{
+    BatchOptions batch;
+    batch.mode = options.mode;
+    batch.inputName = inputName;
+    batch.header = options.header;
+    batch.delimiter = options.delimiter;
+    batch.strict = options.strict;
+    batch.netToMillisecond = options.netToMillisecond;
+    batch.columns = options.columns;
+
+    // One more line than kept: the last line counting the rows, when they all were.
+    MessageLines lines(options.errors, listFileMessagesKept + 1);
+    std::ostream errors(&lines);
+    ListFileOutcome outcome;
+    BatchCounts counts;
+    try {
+        FdSource input(inputFd);
+        FdSink sink(out.fd());
+        outcome.status = runBatch(batch, input, sink, errors, &counts);
+    } catch (const std::system_error &error) {
+        const bool reading = std::string_view(error.what()).starts_with("read");
+        outcome.status = reading ? BatchUsageError : BatchRowFailed;
+        outcome.failure = (reading ? inputName : out.temporaryPath()) + ": " + systemErrorText(error.code().value());
+        if (options.errors)
+            *options.errors << "tempolix: " << outcome.failure << '\n';
+        return outcome;
+    }
+    outcome.rows = counts.rows;
+    outcome.notComputed = counts.failed;
+    if (outcome.status == BatchUsageError) {
+        outcome.failure = lines.lines.empty() ? std::string("erreur d'utilisation") : withoutProgramName(lines.lines.front());
+        return outcome;
+    }
+    std::vector<std::string> &messages = lines.lines;
+    if (counts.failed > 0 && messages.size() <= listFileMessagesKept)
+        messages.pop_back();
+    if (messages.size() > listFileMessagesKept)
+        messages.resize(listFileMessagesKept);
+    outcome.firstMessages = std::move(messages);
+    return outcome;
+}
+
+} // namespace
+
+std::optional<ListFormat> listFormatOf(std::string_view name)
+{
+    if (endsWithFolded(name, ".csv"))
+        return ListFormat::Csv;
+    if (endsWithFolded(name, ".xlsx"))
+        return ListFormat::Xlsx;
+    if (endsWithFolded(name, ".ods"))
+        return ListFormat::Ods;
+    return std::nullopt;
+}
+
+std::string proposedOutputName(std::string_view input, CalcMode mode)
+{
+    const std::string suffix = std::string("-") + roleName(computedField(mode));
+    const std::size_t slash = input.find_last_of(pathSeparators);
+    const std::size_t dot = input.rfind('.');
+    // A dot that starts the name (".liste") or is in a folder's name is no extension's.
+    const bool hasExtension = dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash + 1)
+        && !(slash == std::string_view::npos && dot == 0);
+    if (!hasExtension)
+        return std::string(input) + suffix;
+    return std::string(input.substr(0, dot)) + suffix + std::string(input.substr(dot));
+}
+
+ListFileOutcome computeListFile(const std::string &input, const std::string &output, const ListFileOptions &options)
+{
+    const std::string inputName = options.inputName.empty() ? input : options.inputName;
+    const auto inputFormat = listFormatOf(input);
+    const auto outputFormat = listFormatOf(output);
+    if (!inputFormat)
+        return failed(BatchUsageError, inputName + ": ni .csv, ni .xlsx, ni .ods : le format de la liste ne se reconnaît pas à son nom", options);
+    if (!outputFormat)
+        return failed(BatchUsageError, output + ": ni .csv, ni .xlsx, ni .ods : le format de la sortie ne se reconnaît pas à son nom", options);
+
+    const int fd = openForReading(input);
+    if (fd < 0)
+        return failed(BatchUsageError, inputName + ": " + systemErrorText(errno), options);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+
+    if (output == input || sameFile(input, output))
+        return failed(BatchUsageError, output + ": c'est la liste lue ; elle n'est jamais remplacée, donnez un autre nom", options);
+    if (!options.overwrite && fileExists(output))
+        return failed(BatchUsageError, output + ": le fichier existe déjà (--force pour le remplacer)", options);
+
+    OutputFile out(output);
+    std::string error;
+    if (!out.create(error))
+        return failed(BatchRowFailed, error, options);
+
+    ListFileOutcome outcome;
+    if (*inputFormat == ListFormat::Csv && *outputFormat == ListFormat::Csv)
+        outcome = csvToCsv(fd, inputName, out, options);
+    else
+        outcome = computeSheetList(fd, *inputFormat, inputName, out, *outputFormat, options);
+
+    // A usage error (a column missing) or a file that did not read leaves nothing behind.
+    if (!outcome.failure.empty()) {
+        out.discard();
+        return outcome;
+    }
+    if (!out.commit(options.overwrite, error)) {
+        out.discard();
+        outcome.status = BatchRowFailed;
+        outcome.failure = error;
+        if (options.errors)
+            *options.errors << "tempolix: " << error << '\n';
+    }
+    return outcome;
+}
