@@ -3,6 +3,7 @@
 #include "Batch.h"
 #include "ByteStreams.h"
 #include "Computation.h"
+#include "ListFile.h"
 #include "Messages.h"
 
 #include <CLI/App.hpp>
@@ -23,6 +24,9 @@ namespace {
 struct CommandArguments {
     std::vector<std::string> values;
     std::string csv;
+    std::string sheet;
+    std::string output;
+    bool force = false;
     std::array<std::string, 3> columns;
     std::string delimiter;
     bool netToMillisecond = false;
@@ -165,6 +169,26 @@ int runList(CalcMode mode, const CommandArguments &arguments)
     return status;
 }
 
+// A workbook (or a CSV file) to a file named by -o, or beside it.
+int runSheet(CalcMode mode, const CommandArguments &arguments)
+{
+    ListFileOptions options;
+    options.mode = mode;
+    options.overwrite = arguments.force;
+    options.header = !arguments.noHeader;
+    options.strict = arguments.strict;
+    options.netToMillisecond = arguments.netToMillisecond;
+    options.columns = arguments.columns;
+    options.errors = &std::cerr;
+    if (!arguments.delimiter.empty()) {
+        options.delimiter = delimiterOf(arguments.delimiter);
+        if (!options.delimiter)
+            return usageError("--delimiter : \"" + printable(arguments.delimiter) + "\" ne peut pas séparer les cellules");
+    }
+    const std::string output = arguments.output.empty() ? proposedOutputName(arguments.sheet, mode) : arguments.output;
+    return computeListFile(arguments.sheet, output, options).status;
+}
+
 } // namespace
 
 bool namesCommand(int argc, const char *const *argv)
@@ -192,6 +216,9 @@ int runCommandLine(int argc, const char *const *argv)
     app.add_flag("-h,--help", arguments.help);
     app.add_flag("--ms", arguments.netToMillisecond);
     app.add_option("--csv", arguments.csv);
+    app.add_option("--sheet", arguments.sheet);
+    app.add_option("-o,--output", arguments.output);
+    app.add_flag("--force", arguments.force);
     app.add_option("--depart", arguments.columns[static_cast<std::size_t>(Field::EditDepart)]);
     app.add_option("--arrivee", arguments.columns[static_cast<std::size_t>(Field::EditArrivee)]);
     app.add_option("--net", arguments.columns[static_cast<std::size_t>(Field::EditNet)]);
@@ -209,6 +236,16 @@ int runCommandLine(int argc, const char *const *argv)
 
     const auto inputs = inputFields(*mode);
     const std::string expected = upper(roleName(inputs[0])) + " et " + upper(roleName(inputs[1]));
+    if (!arguments.sheet.empty()) {
+        if (!arguments.csv.empty())
+            return usageError(std::string(first) + " : --csv ou --sheet, pas les deux");
+        if (!arguments.values.empty())
+            return usageError(std::string(first) + " : avec --sheet, " + expected + " viennent de la liste, pas de \""
+                              + printable(arguments.values.front()) + '"');
+        return runSheet(*mode, arguments);
+    }
+    if (!arguments.output.empty() || arguments.force)
+        return usageError(std::string(first) + " : -o et --force ne vont qu'avec --sheet");
     if (!arguments.csv.empty()) {
         if (!arguments.values.empty())
             return usageError(std::string(first) + " : avec --csv, " + expected + " viennent de la liste, pas de \""

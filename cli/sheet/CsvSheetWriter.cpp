@@ -1,0 +1,137 @@
+#include "SheetWriters.h"
+
+#include "ByteStreams.h"
+#include "TimeLayout.h"
+#include "TimeReading.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+namespace {
+
+class CsvSheetWriter : public SheetWriter
+{
+public:
+    CsvSheetWriter(int fd, std::string path, char delimiter) : m_sink(fd), m_path(std::move(path)), m_delimiter(delimiter)
+    {
+    }
+
+    void setTimeColumns(const std::vector<std::uint32_t> &) override {}
+
+    void write(const SheetRow &row) override
+    {
+        // Rows left empty in the sheet stay as empty lines, so that a row
+        // keeps its number.
+        for (; m_nextRow < row.index; ++m_nextRow)
+            m_out += '\n';
+        m_nextRow = row.index + 1;
+        std::uint32_t column = 0;
+        for (const SheetCell &cell : row.cells) {
+            for (; column < cell.column; ++column)
+                m_out += m_delimiter;
+            writeCell(cell);
+        }
+        m_out += '\n';
+        if (m_out.size() >= (1 << 16))
+            flush();
+    }
+
+    void finish() override { flush(); }
+
+private:
+    void flush()
+    {
+        try {
+            m_sink.write(m_out);
+        } catch (const std::system_error &error) {
+            throw SheetError{m_path + ": la liste ne s'écrit pas (erreur " + std::to_string(error.code().value()) + ")"};
+        }
+        m_out.clear();
+    }
+
+    void writeText(std::string_view text)
+    {
+        const bool quoted = text.find_first_of(std::string{m_delimiter, '"', '\r', '\n'}) != std::string_view::npos;
+        if (!quoted) {
+            m_out += text;
+            return;
+        }
+        m_out += '"';
+        for (const char c : text) {
+            if (c == '"')
+                m_out += '"';
+            m_out += c;
+        }
+        m_out += '"';
+    }
+
+    void writeNumber(double value)
+    {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+        writeText(std::string_view(text, static_cast<std::size_t>(end - text)));
+    }
+
+    void writeCell(const SheetCell &cell)
+    {
+        switch (cell.kind) {
+        case CellKind::Empty:
+            return;
+        case CellKind::Text:
+        case CellKind::Error:
+            writeText(cell.text);
+            return;
+        case CellKind::Boolean:
+            m_out += cell.number != 0 ? "TRUE" : "FALSE";
+            return;
+        case CellKind::Number:
+            writeNumber(cell.number);
+            return;
+        case CellKind::Date: {
+            const long long ms = millisecondsOfDays(cell.number);
+            const long long day = ms >= 0 ? ms / 86400000 : -((-ms + 86399999) / 86400000);
+            const long long inDay = ms - day * 86400000;
+            int year = 0;
+            unsigned month = 0, d = 0;
+            dateOfSerial(static_cast<long>(day), year, month, d);
+            char text[64];
+            int length = std::snprintf(text, sizeof text, "%04d-%02u-%02u", year, month, d);
+            if (inDay != 0)
+                length += std::snprintf(text + length, sizeof text - std::size_t(length), " %02lld:%02lld:%02lld",
+                                        inDay / 3600000, inDay / 60000 % 60, inDay / 1000 % 60);
+            m_out.append(text, static_cast<std::size_t>(length));
+            return;
+        }
+        case CellKind::Time: {
+            const long long ms = millisecondsOfDays(cell.number);
+            if (ms > largestTime || ms < -largestTime) {
+                writeNumber(cell.number);
+                return;
+            }
+            char text[fullLayoutMaxLength];
+            // A time read from the sheet keeps its milliseconds, whatever its
+            // display showed; a computed net its hundredths.
+            const Fraction fraction = cell.numberFormatId == computedFormatId && secondDecimals(cell.numberFormat) == 2
+                ? Fraction::Hundredths
+                : Fraction::Milliseconds;
+            m_out.append(text, writeFullLayout(text, static_cast<Milliseconds>(ms), fraction, m_delimiter == ',' ? '.' : ','));
+            return;
+        }
+        }
+    }
+
+    FdSink m_sink;
+    std::string m_path;
+    char m_delimiter;
+    std::string m_out;
+    std::uint32_t m_nextRow = 0;
+};
+
+} // namespace
+
+std::unique_ptr<SheetWriter> makeCsvWriter(int fd, const std::string &path, char delimiter)
+{
+    return std::make_unique<CsvSheetWriter>(fd, path, delimiter);
+}

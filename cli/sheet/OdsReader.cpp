@@ -1,0 +1,407 @@
+#include "OdsReader.h"
+
+#include "XmlStream.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t cellTextLimit = std::size_t(1) << 20;
+constexpr std::string_view calcext = "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0|";
+
+const char *officeAttribute(const char **attributes, std::string_view ns, std::string_view local)
+{
+    for (; *attributes; attributes += 2) {
+        const std::string_view name = attributes[0];
+        if (name.size() == ns.size() + local.size() && name.starts_with(ns) && name.ends_with(local))
+            return attributes[1];
+    }
+    return nullptr;
+}
+
+std::uint64_t countOf(const char *text)
+{
+    if (!text)
+        return 1;
+    std::uint64_t count = 0;
+    const auto [end, ec] = std::from_chars(text, text + std::strlen(text), count);
+    return ec == std::errc() && *end == '\0' && count > 0 ? count : 1;
+}
+
+bool readNumber(std::string_view text, double &value)
+{
+    if (text.starts_with('+'))
+        text.remove_prefix(1);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+} // namespace
+
+bool readIsoDuration(std::string_view text, double &days)
+{
+    bool negative = false;
+    if (text.starts_with('-')) {
+        negative = true;
+        text.remove_prefix(1);
+    }
+    if (!text.starts_with('P'))
+        return false;
+    text.remove_prefix(1);
+    double total = 0;
+    bool inTime = false;
+    bool any = false;
+    while (!text.empty()) {
+        if (text.front() == 'T') {
+            if (inTime)
+                return false;
+            inTime = true;
+            text.remove_prefix(1);
+            continue;
+        }
+        const std::size_t unit = text.find_first_not_of("0123456789.");
+        if (unit == 0 || unit == std::string_view::npos)
+            return false;
+        double value = 0;
+        if (!readNumber(text.substr(0, unit), value))
+            return false;
+        const char u = text[unit];
+        if (!inTime && u == 'D')
+            total += value;
+        else if (inTime && u == 'H')
+            total += value / 24;
+        else if (inTime && u == 'M')
+            total += value / 1440;
+        else if (inTime && u == 'S')
+            total += value / 86400;
+        else
+            return false;
+        any = true;
+        text.remove_prefix(unit + 1);
+    }
+    days = negative ? -total : total;
+    return any;
+}
+
+bool readIsoDate(std::string_view text, double &days)
+{
+    int year = 0;
+    unsigned month = 0, day = 0;
+    const char *p = text.data();
+    const char *end = p + text.size();
+    bool negativeYear = false;
+    if (p < end && *p == '-') {
+        negativeYear = true;
+        ++p;
+    }
+    auto r = std::from_chars(p, end, year);
+    if (r.ec != std::errc() || r.ptr == end || *r.ptr != '-')
+        return false;
+    r = std::from_chars(r.ptr + 1, end, month);
+    if (r.ec != std::errc() || r.ptr == end || *r.ptr != '-' || month < 1 || month > 12)
+        return false;
+    r = std::from_chars(r.ptr + 1, end, day);
+    if (r.ec != std::errc() || day < 1 || day > 31)
+        return false;
+    days = serialOfDate(negativeYear ? -year : year, month, day);
+    if (r.ptr == end)
+        return true;
+    if (*r.ptr != 'T')
+        return false;
+    unsigned hours = 0, minutes = 0;
+    r = std::from_chars(r.ptr + 1, end, hours);
+    if (r.ec != std::errc() || r.ptr == end || *r.ptr != ':' || hours > 24)
+        return false;
+    r = std::from_chars(r.ptr + 1, end, minutes);
+    if (r.ec != std::errc() || minutes > 59)
+        return false;
+    double seconds = 0;
+    if (r.ptr != end) {
+        if (*r.ptr != ':')
+            return false;
+        std::string_view rest(r.ptr + 1, static_cast<std::size_t>(end - r.ptr - 1));
+        // A zone ("Z", "+01:00") is no part of a spreadsheet's date.
+        const std::size_t zone = rest.find_first_of("Z+-");
+        if (zone != std::string_view::npos)
+            rest = rest.substr(0, zone);
+        if (!readNumber(rest, seconds) || seconds < 0 || seconds >= 61)
+            return false;
+    }
+    days += (hours * 3600.0 + minutes * 60.0 + seconds) / 86400;
+    return true;
+}
+
+struct OdsReader::Parse : XmlHandler {
+    std::string name;
+    std::string sheetName;
+    // Rows read, each with how many times it repeats.
+    std::deque<std::pair<SheetRow, std::uint64_t>> rows;
+    bool inSpreadsheet = false;
+    int tableDepth = 0;
+    bool firstTableDone = false;
+    std::uint64_t nextRow = 0;
+    std::uint64_t cells = 0;
+    // The row being read.
+    bool inRow = false;
+    std::uint64_t rowRepeat = 1;
+    SheetRow row;
+    std::uint64_t nextColumn = 0;
+    // The cell being read.
+    bool inCell = false;
+    std::uint64_t cellRepeat = 1;
+    SheetCell cell;
+    bool textCell = false;
+    int paragraphs = 0;
+    int inParagraph = 0;
+    int inAnnotation = 0;
+
+    [[noreturn]] void fail(const std::string &what) const { throw SheetError{name + ": " + what}; }
+
+    void start(std::string_view element, const char **attributes) override
+    {
+        if (firstTableDone)
+            return;
+        if (inAnnotation) {
+            ++inAnnotation;
+            return;
+        }
+        if (const std::string_view office = localName(element, xmlns::office); !office.empty()) {
+            if (office == "spreadsheet")
+                inSpreadsheet = true;
+            else if (office == "annotation" && inCell)
+                inAnnotation = 1;
+            return;
+        }
+        if (const std::string_view table = localName(element, xmlns::table); !table.empty()) {
+            if (table == "table" && inSpreadsheet && !firstTableDone) {
+                if (++tableDepth == 1) {
+                    if (const char *n = officeAttribute(attributes, xmlns::table, "name"))
+                        sheetName = n;
+                }
+            } else if (tableDepth == 1 && table == "table-row") {
+                startRow(attributes);
+            } else if (tableDepth == 1 && inRow && (table == "table-cell" || table == "covered-table-cell")) {
+                startCell(attributes);
+            } else if (table == "table") {
+                ++tableDepth;
+            }
+            return;
+        }
+        if (!inCell || tableDepth != 1)
+            return;
+        if (const std::string_view text = localName(element, xmlns::text); !text.empty()) {
+            if (text == "p" || text == "h") {
+                if (paragraphs++ > 0 && textCell)
+                    appendText("\n");
+                ++inParagraph;
+            } else if (inParagraph && text == "s") {
+                const std::uint64_t count = countOf(officeAttribute(attributes, xmlns::text, "c"));
+                if (textCell)
+                    appendText(std::string(std::min<std::uint64_t>(count, 1000), ' '));
+            } else if (inParagraph && text == "tab") {
+                if (textCell)
+                    appendText("\t");
+            } else if (inParagraph && text == "line-break") {
+                if (textCell)
+                    appendText("\n");
+            }
+        }
+    }
+
+    void end(std::string_view element) override
+    {
+        if (firstTableDone)
+            return;
+        if (inAnnotation) {
+            --inAnnotation;
+            return;
+        }
+        if (const std::string_view table = localName(element, xmlns::table); !table.empty()) {
+            if (table == "table" && tableDepth > 0) {
+                if (--tableDepth == 0 && inSpreadsheet)
+                    firstTableDone = true;
+            } else if (tableDepth == 1 && (table == "table-cell" || table == "covered-table-cell") && inCell) {
+                endCell();
+            } else if (tableDepth == 1 && table == "table-row" && inRow) {
+                endRow();
+            }
+            return;
+        }
+        if (inCell && tableDepth == 1) {
+            const std::string_view text = localName(element, xmlns::text);
+            if ((text == "p" || text == "h") && inParagraph > 0)
+                --inParagraph;
+        }
+    }
+
+    void text(std::string_view text) override
+    {
+        if (!firstTableDone && inCell && inParagraph > 0 && textCell && !inAnnotation)
+            appendText(text);
+    }
+
+    void appendText(std::string_view text)
+    {
+        if (cell.text.size() + text.size() > cellTextLimit)
+            fail(cellReference(static_cast<std::uint32_t>(std::min<std::uint64_t>(nextColumn, sheetMaxColumns - 1)),
+                               static_cast<std::uint32_t>(std::min<std::uint64_t>(nextRow, sheetMaxRows - 1)))
+                 + ": cellule de plus de 1 Mio");
+        cell.text.append(text);
+    }
+
+    void startRow(const char **attributes)
+    {
+        inRow = true;
+        rowRepeat = countOf(officeAttribute(attributes, xmlns::table, "number-rows-repeated"));
+        row = SheetRow();
+        nextColumn = 0;
+    }
+
+    void endRow()
+    {
+        inRow = false;
+        if (!row.cells.empty()) {
+            if (nextRow + rowRepeat > sheetMaxRows)
+                fail("plus de " + std::to_string(sheetMaxRows) + " lignes");
+            cells += row.cells.size() * rowRepeat;
+            if (cells > odsMaxCells)
+                fail("plus de " + std::to_string(odsMaxCells) + " cellules une fois les répétitions comptées : refusé");
+            row.index = static_cast<std::uint32_t>(nextRow);
+            rows.emplace_back(std::move(row), rowRepeat);
+        }
+        nextRow += rowRepeat;
+        // Runs of empty rows at the end of a sheet reach past its last row.
+        nextRow = std::min<std::uint64_t>(nextRow, std::uint64_t(sheetMaxRows) * 2);
+    }
+
+    void startCell(const char **attributes)
+    {
+        inCell = true;
+        cellRepeat = countOf(officeAttribute(attributes, xmlns::table, "number-columns-repeated"));
+        cell = SheetCell();
+        paragraphs = 0;
+        inParagraph = 0;
+        cell.formula = officeAttribute(attributes, xmlns::table, "formula") != nullptr;
+        const char *type = officeAttribute(attributes, xmlns::office, "value-type");
+        const std::string_view valueType = type ? type : "";
+        textCell = valueType.empty() || valueType == "string";
+        const auto reference = [&] {
+            return cellReference(static_cast<std::uint32_t>(std::min<std::uint64_t>(nextColumn, sheetMaxColumns - 1)),
+                                 static_cast<std::uint32_t>(std::min<std::uint64_t>(nextRow, sheetMaxRows - 1)));
+        };
+        const auto valueOf = [&](std::string_view attribute) -> std::string_view {
+            const char *value = officeAttribute(attributes, xmlns::office, attribute);
+            if (!value)
+                fail(reference() + ": valeur absente (office:" + std::string(attribute) + ")");
+            return value;
+        };
+        if (valueType == "float" || valueType == "percentage" || valueType == "currency") {
+            const std::string_view value = valueOf("value");
+            if (!readNumber(value, cell.number))
+                fail(reference() + ": nombre \"" + std::string(value.substr(0, 30)) + "\" illisible");
+            cell.kind = CellKind::Number;
+            if (valueType == "percentage")
+                cell.numberFormat = "0.00%";
+        } else if (valueType == "date") {
+            const std::string_view value = valueOf("date-value");
+            if (!readIsoDate(value, cell.number))
+                fail(reference() + ": date \"" + std::string(value.substr(0, 30)) + "\" illisible");
+            cell.kind = CellKind::Date;
+        } else if (valueType == "time") {
+            const std::string_view value = valueOf("time-value");
+            if (!readIsoDuration(value, cell.number))
+                fail(reference() + ": durée \"" + std::string(value.substr(0, 30)) + "\" illisible");
+            cell.kind = CellKind::Time;
+        } else if (valueType == "boolean") {
+            const std::string_view value = valueOf("boolean-value");
+            cell.kind = CellKind::Boolean;
+            cell.number = value == "true" || value == "1" ? 1 : 0;
+        } else if (textCell) {
+            if (const char *value = officeAttribute(attributes, xmlns::office, "string-value")) {
+                cell.text = value;
+                textCell = false;
+                cell.kind = CellKind::Text;
+            }
+            const char *ext = officeAttribute(attributes, calcext, "value-type");
+            if (ext && std::string_view(ext) == "error")
+                cell.kind = CellKind::Error;
+        } else {
+            fail(reference() + ": type de valeur \"" + std::string(valueType.substr(0, 30)) + "\" inconnu");
+        }
+    }
+
+    void endCell()
+    {
+        inCell = false;
+        // A text from the cell's paragraphs, where no attribute gave it.
+        if (textCell) {
+            if (paragraphs == 0)
+                cell.kind = CellKind::Empty;
+            else if (cell.kind != CellKind::Error)
+                cell.kind = CellKind::Text;
+        }
+        if (cell.kind != CellKind::Empty) {
+            if (nextColumn + cellRepeat > sheetMaxColumns)
+                fail(cellReference(sheetMaxColumns - 1, static_cast<std::uint32_t>(std::min<std::uint64_t>(nextRow, sheetMaxRows - 1)))
+                     + ": plus de " + std::to_string(sheetMaxColumns) + " colonnes");
+            cells += cellRepeat;
+            if (cells > odsMaxCells)
+                fail("plus de " + std::to_string(odsMaxCells) + " cellules une fois les répétitions comptées : refusé");
+            for (std::uint64_t i = 0; i < cellRepeat; ++i) {
+                cell.column = static_cast<std::uint32_t>(nextColumn + i);
+                row.cells.push_back(cell);
+            }
+        }
+        nextColumn = std::min<std::uint64_t>(nextColumn + cellRepeat, std::uint64_t(sheetMaxColumns) * 2);
+    }
+};
+
+OdsReader::OdsReader(int fd, std::string name, ZipLimits limits) : m_zip(fd, name, limits)
+{
+    if (m_zip.has("mimetype")) {
+        const std::string type = m_zip.readWhole("mimetype");
+        if (type.rfind("application/vnd.oasis.opendocument.spreadsheet", 0) != 0)
+            throw SheetError{name + ": pas un classeur OpenDocument (" + type.substr(0, 60) + ")"};
+    }
+    m_parse = std::make_unique<Parse>();
+    m_parse->name = name;
+    m_entry = std::make_unique<ZipArchive::Entry>(m_zip, "content.xml");
+    m_xml = std::make_unique<XmlStream>(*m_parse, name + ": content.xml");
+}
+
+OdsReader::~OdsReader() = default;
+
+std::string OdsReader::sheetName() const
+{
+    return m_parse->sheetName;
+}
+
+bool OdsReader::next(SheetRow &row)
+{
+    while (m_parse->rows.empty() && !m_ended) {
+        if (m_buffer.empty())
+            m_buffer.resize(1 << 16);
+        const std::size_t count = m_entry->read(m_buffer.data(), m_buffer.size());
+        m_xml->feed(m_buffer.data(), count, count == 0);
+        m_ended = count == 0;
+        // Past the first sheet, nothing more is wanted.
+        if (m_parse->firstTableDone && !m_xml->stopped())
+            m_xml->stop();
+        if (m_xml->stopped())
+            m_ended = true;
+    }
+    if (m_parse->rows.empty())
+        return false;
+    auto &[first, repeat] = m_parse->rows.front();
+    if (repeat == 1) {
+        row = std::move(first);
+        m_parse->rows.pop_front();
+    } else {
+        row = first;
+        ++first.index;
+        --repeat;
+    }
+    return true;
+}

@@ -1,0 +1,351 @@
+#include "SheetWriters.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <zip.h>
+
+namespace {
+
+constexpr std::string_view contentStart =
+    R"(<?xml version="1.0" encoding="UTF-8"?>)"
+    "\n"
+    R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0")"
+    R"( xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0")"
+    R"( xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0")"
+    R"( xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0")"
+    R"( xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0")"
+    R"( xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.2">)"
+    "<office:automatic-styles>"
+    // Times: hours past 24 shown as they are, seconds with 0, 2 or 3 decimals.
+    R"(<number:time-style style:name="N0" number:truncate-on-overflow="false"><number:hours number:style="long"/><number:text>:</number:text><number:minutes number:style="long"/><number:text>:</number:text><number:seconds number:style="long"/></number:time-style>)"
+    R"(<number:time-style style:name="N2" number:truncate-on-overflow="false"><number:hours number:style="long"/><number:text>:</number:text><number:minutes number:style="long"/><number:text>:</number:text><number:seconds number:style="long" number:decimal-places="2"/></number:time-style>)"
+    R"(<number:time-style style:name="N3" number:truncate-on-overflow="false"><number:hours number:style="long"/><number:text>:</number:text><number:minutes number:style="long"/><number:text>:</number:text><number:seconds number:style="long" number:decimal-places="3"/></number:time-style>)"
+    R"(<number:date-style style:name="ND"><number:year number:style="long"/><number:text>-</number:text><number:month number:style="long"/><number:text>-</number:text><number:day number:style="long"/></number:date-style>)"
+    R"(<number:date-style style:name="NDT"><number:year number:style="long"/><number:text>-</number:text><number:month number:style="long"/><number:text>-</number:text><number:day number:style="long"/><number:text> </number:text><number:hours number:style="long"/><number:text>:</number:text><number:minutes number:style="long"/><number:text>:</number:text><number:seconds number:style="long"/></number:date-style>)"
+    R"(<number:percentage-style style:name="NP"><number:number number:decimal-places="2" number:min-integer-digits="1"/><number:text>%</number:text></number:percentage-style>)"
+    R"(<number:boolean-style style:name="NB"><number:boolean/></number:boolean-style>)"
+    R"(<style:style style:name="T0" style:family="table-cell" style:data-style-name="N0"/>)"
+    R"(<style:style style:name="T2" style:family="table-cell" style:data-style-name="N2"/>)"
+    R"(<style:style style:name="T3" style:family="table-cell" style:data-style-name="N3"/>)"
+    R"(<style:style style:name="D" style:family="table-cell" style:data-style-name="ND"/>)"
+    R"(<style:style style:name="DT" style:family="table-cell" style:data-style-name="NDT"/>)"
+    R"(<style:style style:name="P" style:family="table-cell" style:data-style-name="NP"/>)"
+    R"(<style:style style:name="B" style:family="table-cell" style:data-style-name="NB"/>)"
+    R"(<style:style style:name="CT" style:family="table-column"><style:table-column-properties style:column-width="2.8cm"/></style:style>)"
+    "</office:automatic-styles><office:body><office:spreadsheet>";
+
+constexpr std::string_view contentEnd = "</table:table></office:spreadsheet></office:body></office:document-content>\n";
+
+constexpr std::string_view stylesXml =
+    R"(<?xml version="1.0" encoding="UTF-8"?>)"
+    "\n"
+    R"(<office:document-styles xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" office:version="1.2"/>)"
+    "\n";
+
+constexpr std::string_view manifestXml =
+    R"(<?xml version="1.0" encoding="UTF-8"?>)"
+    "\n"
+    R"(<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0" manifest:version="1.2">)"
+    R"(<manifest:file-entry manifest:full-path="/" manifest:version="1.2" manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/>)"
+    R"(<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/>)"
+    R"(<manifest:file-entry manifest:full-path="styles.xml" manifest:media-type="text/xml"/>)"
+    "</manifest:manifest>\n";
+
+constexpr std::string_view mimeType = "application/vnd.oasis.opendocument.spreadsheet";
+
+// XML text: the five special characters escaped, the control characters
+// XML cannot hold left out, runs of spaces and tabs as the format writes them.
+void appendText(std::string &out, std::string_view text)
+{
+    std::size_t spaces = 0;
+    const auto flushSpaces = [&](bool atStart) {
+        if (spaces == 0)
+            return;
+        // One space written plainly; the others (all of them at a paragraph's start) counted.
+        const std::size_t counted = atStart ? spaces : spaces - 1;
+        if (!atStart)
+            out += ' ';
+        if (counted == 1)
+            out += "<text:s/>";
+        else if (counted > 1)
+            out += "<text:s text:c=\"" + std::to_string(counted) + "\"/>";
+        spaces = 0;
+    };
+    bool atStart = true;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == ' ') {
+            ++spaces;
+            continue;
+        }
+        flushSpaces(atStart);
+        atStart = false;
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\t': out += "<text:tab/>"; break;
+        case '\n': out += "</text:p><text:p>"; atStart = true; break;
+        case '\r': break;
+        default:
+            if (c >= 0x20)
+                out += ch;
+        }
+    }
+    flushSpaces(atStart);
+}
+
+void appendAttribute(std::string &out, std::string_view text)
+{
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\t': out += "&#9;"; break;
+        case '\n': out += "&#10;"; break;
+        default:
+            if (c >= 0x20)
+                out += ch;
+        }
+    }
+}
+
+void appendNumber(std::string &out, double value)
+{
+    char text[32];
+    out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+void appendDuration(std::string &out, long long ms, int decimals, bool iso)
+{
+    if (ms < 0) {
+        out += '-';
+        ms = -ms;
+    }
+    char text[48];
+    const auto hours = static_cast<unsigned long long>(ms / 3600000);
+    const auto minutes = static_cast<unsigned>(ms / 60000 % 60);
+    const auto seconds = static_cast<unsigned>(ms / 1000 % 60);
+    const auto millis = static_cast<unsigned>(ms % 1000);
+    int length = 0;
+    if (iso)
+        length = std::snprintf(text, sizeof text, "PT%02lluH%02uM%02u.%03uS", hours, minutes, seconds, millis);
+    else if (decimals == 0)
+        length = std::snprintf(text, sizeof text, "%02llu:%02u:%02u", hours, minutes, seconds);
+    else
+        length = std::snprintf(text, sizeof text, "%02llu:%02u:%02u.%0*u", hours, minutes, seconds, decimals,
+                               decimals == 2 ? millis / 10 : millis);
+    out.append(text, static_cast<std::size_t>(length));
+}
+
+void appendDate(std::string &out, double serial, bool withTime)
+{
+    const long long ms = millisecondsOfDays(serial);
+    const long long day = ms >= 0 ? ms / 86400000 : -((-ms + 86399999) / 86400000);
+    const long long inDay = ms - day * 86400000;
+    int year = 0;
+    unsigned month = 0, d = 0;
+    dateOfSerial(static_cast<long>(day), year, month, d);
+    char text[64];
+    int length = std::snprintf(text, sizeof text, "%04d-%02u-%02u", year, month, d);
+    out.append(text, static_cast<std::size_t>(length));
+    if (withTime) {
+        length = std::snprintf(text, sizeof text, "T%02lld:%02lld:%02lld", inDay / 3600000, inDay / 60000 % 60,
+                               inDay / 1000 % 60);
+        out.append(text, static_cast<std::size_t>(length));
+        if (inDay % 1000 != 0) {
+            length = std::snprintf(text, sizeof text, ".%03lld", inDay % 1000);
+            out.append(text, static_cast<std::size_t>(length));
+        }
+    }
+}
+
+class OdsWriter : public SheetWriter
+{
+public:
+    OdsWriter(const std::string &path, const std::string &sheetName) : m_path(path)
+    {
+        m_content = std::tmpfile();
+        if (!m_content)
+            throw SheetError{path + ": pas de fichier temporaire pour le contenu du classeur"};
+        m_out.reserve(1 << 17);
+        m_out.append(contentStart);
+        m_out += "<table:table table:name=\"";
+        appendAttribute(m_out, sheetName.empty() ? std::string_view("Feuille1") : std::string_view(sheetName));
+        m_out += "\">";
+    }
+
+    ~OdsWriter() override
+    {
+        if (m_content)
+            std::fclose(m_content);
+    }
+
+    void setTimeColumns(const std::vector<std::uint32_t> &columns) override
+    {
+        std::uint32_t next = 0;
+        for (const std::uint32_t column : columns) {
+            if (column < next || column >= sheetMaxColumns)
+                continue;
+            if (column > next)
+                m_out += "<table:table-column table:number-columns-repeated=\"" + std::to_string(column - next) + "\"/>";
+            m_out += "<table:table-column table:style-name=\"CT\"/>";
+            next = column + 1;
+        }
+        m_columnsDone = true;
+    }
+
+    void write(const SheetRow &row) override
+    {
+        if (!m_columnsDone) {
+            m_out += "<table:table-column/>";
+            m_columnsDone = true;
+        }
+        if (row.index > m_nextRow) {
+            m_out += "<table:table-row table:number-rows-repeated=\"" + std::to_string(row.index - m_nextRow)
+                + "\"><table:table-cell/></table:table-row>";
+        }
+        m_nextRow = row.index + 1;
+        m_out += "<table:table-row>";
+        std::uint32_t nextColumn = 0;
+        for (const SheetCell &cell : row.cells) {
+            if (cell.kind == CellKind::Empty)
+                continue;
+            if (cell.column > nextColumn + 1)
+                m_out += "<table:table-cell table:number-columns-repeated=\"" + std::to_string(cell.column - nextColumn)
+                    + "\"/>";
+            else if (cell.column == nextColumn + 1)
+                m_out += "<table:table-cell/>";
+            nextColumn = cell.column + 1;
+            writeCell(cell);
+        }
+        m_out += "</table:table-row>";
+        if (m_out.size() >= (1 << 16))
+            flush();
+    }
+
+    void finish() override
+    {
+        if (!m_columnsDone)
+            m_out += "<table:table-column/>";
+        if (m_nextRow == 0)
+            m_out += "<table:table-row><table:table-cell/></table:table-row>";
+        m_out.append(contentEnd);
+        flush();
+        if (std::fflush(m_content) != 0 || std::fseek(m_content, 0, SEEK_SET) != 0)
+            throw SheetError{m_path + ": le contenu du classeur ne s'écrit pas (disque plein ?)"};
+
+        int error = 0;
+        zip_t *archive = zip_open(m_path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        if (!archive)
+            throw SheetError{m_path + ": le classeur ne peut pas être créé"};
+        const auto add = [&](const char *name, zip_source_t *source, bool stored) {
+            if (!source)
+                return false;
+            const zip_int64_t index = zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8);
+            if (index < 0) {
+                zip_source_free(source);
+                return false;
+            }
+            return zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) == 0;
+        };
+        // The type first and not compressed, where a program that tells
+        // files by their first bytes looks for it.
+        bool added = add("mimetype", zip_source_buffer(archive, mimeType.data(), mimeType.size(), 0), true)
+            && add("content.xml", zip_source_filep(archive, m_content, 0, -1), false);
+        m_content = nullptr; // zip_source_filep owns it now, even when adding failed.
+        added = added && add("styles.xml", zip_source_buffer(archive, stylesXml.data(), stylesXml.size(), 0), false)
+            && add("META-INF/manifest.xml", zip_source_buffer(archive, manifestXml.data(), manifestXml.size(), 0), false);
+        if (!added || zip_close(archive) != 0) {
+            const std::string why = zip_strerror(archive);
+            zip_discard(archive);
+            throw SheetError{m_path + ": le classeur ne s'écrit pas (" + why + ")"};
+        }
+    }
+
+private:
+    void flush()
+    {
+        if (!m_out.empty() && std::fwrite(m_out.data(), 1, m_out.size(), m_content) != m_out.size())
+            throw SheetError{m_path + ": le contenu du classeur ne s'écrit pas (disque plein ?)"};
+        m_out.clear();
+    }
+
+    void writeCell(const SheetCell &cell)
+    {
+        switch (cell.kind) {
+        case CellKind::Empty:
+            return;
+        case CellKind::Text:
+        case CellKind::Error:
+            m_out += "<table:table-cell office:value-type=\"string\"><text:p>";
+            appendText(m_out, cell.text);
+            m_out += "</text:p></table:table-cell>";
+            return;
+        case CellKind::Boolean:
+            m_out += cell.number != 0 ? "<table:table-cell table:style-name=\"B\" office:value-type=\"boolean\" "
+                                        "office:boolean-value=\"true\"><text:p>TRUE</text:p></table:table-cell>"
+                                      : "<table:table-cell table:style-name=\"B\" office:value-type=\"boolean\" "
+                                        "office:boolean-value=\"false\"><text:p>FALSE</text:p></table:table-cell>";
+            return;
+        case CellKind::Number: {
+            const bool percent = cell.numberFormat.find('%') != std::string::npos
+                || cell.numberFormatId == 9 || cell.numberFormatId == 10;
+            m_out += percent ? "<table:table-cell table:style-name=\"P\" office:value-type=\"percentage\" office:value=\""
+                             : "<table:table-cell office:value-type=\"float\" office:value=\"";
+            appendNumber(m_out, cell.number);
+            m_out += "\"><text:p>";
+            appendNumber(m_out, percent ? cell.number * 100 : cell.number);
+            m_out += percent ? "%</text:p></table:table-cell>" : "</text:p></table:table-cell>";
+            return;
+        }
+        case CellKind::Date: {
+            const bool withTime = std::floor(cell.number) != cell.number;
+            m_out += withTime ? "<table:table-cell table:style-name=\"DT\" office:value-type=\"date\" office:date-value=\""
+                              : "<table:table-cell table:style-name=\"D\" office:value-type=\"date\" office:date-value=\"";
+            appendDate(m_out, cell.number, withTime);
+            m_out += "\"><text:p>";
+            std::string shown;
+            appendDate(shown, cell.number, withTime);
+            if (withTime)
+                shown[10] = ' ';
+            m_out += shown;
+            m_out += "</text:p></table:table-cell>";
+            return;
+        }
+        case CellKind::Time: {
+            const long long ms = millisecondsOfDays(cell.number);
+            int decimals = cell.numberFormat.empty() && cell.numberFormatId == 0 ? (ms % 1000 != 0 ? 3 : 0)
+                                                                               : secondDecimals(cell.numberFormat);
+            if (decimals != 0 && decimals != 2)
+                decimals = 3;
+            m_out += "<table:table-cell table:style-name=\"T";
+            m_out += static_cast<char>('0' + decimals);
+            m_out += "\" office:value-type=\"time\" office:time-value=\"";
+            appendDuration(m_out, ms, 3, true);
+            m_out += "\"><text:p>";
+            appendDuration(m_out, ms, decimals, false);
+            m_out += "</text:p></table:table-cell>";
+            return;
+        }
+        }
+    }
+
+    std::string m_path;
+    std::FILE *m_content = nullptr;
+    std::string m_out;
+    std::uint32_t m_nextRow = 0;
+    bool m_columnsDone = false;
+};
+
+} // namespace
+
+std::unique_ptr<SheetWriter> makeOdsWriter(const std::string &path, const std::string &sheetName)
+{
+    return std::make_unique<OdsWriter>(path, sheetName);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A worksheet as the lists see it: rows of cells, each with its value and
+// the kind of value it is. Styles (fonts, colours, borders, widths) are no
+// part of it; a number's format is, where it tells a date or a time from a
+// plain number.
+
+enum class CellKind : unsigned char {
+    Empty,
+    Text,
+    Number,
+    Boolean,
+    // A number shown as a date, or a date and a time: days since 1899-12-30.
+    Date,
+    // A number shown as a time of day or a duration, in days.
+    Time,
+    // A formula's error ("#DIV/0!"), kept as its text.
+    Error,
+};
+
+struct SheetCell {
+    std::uint32_t column = 0;
+    CellKind kind = CellKind::Empty;
+    // The cell had a formula; its value is the last one computed.
+    bool formula = false;
+    // Number, Boolean (0 or 1), Date and Time.
+    double number = 0;
+    // Text and Error.
+    std::string text;
+    // The number format, from a workbook that has one: a built-in one's
+    // number, or a format's number and its code (computedFormatId for a
+    // computed cell).
+    std::uint16_t numberFormatId = 0;
+    std::string numberFormat;
+};
+
+// The format number of a computed cell, which no workbook's own format has.
+constexpr std::uint16_t computedFormatId = 0xFFFF;
+
+// One row: its cells in the order of their columns, empty ones left out.
+struct SheetRow {
+    // 0-based.
+    std::uint32_t index = 0;
+    std::vector<SheetCell> cells;
+};
+
+// The largest sheet either format holds (and the readers accept).
+constexpr std::uint32_t sheetMaxRows = 1048576;
+constexpr std::uint32_t sheetMaxColumns = 16384;
+
+// A cell's reference: "C12" for column 2, row 11 (both 0-based).
+std::string cellReference(std::uint32_t column, std::uint32_t row);
+// The column of a reference's letters ("C12" gives 2), or -1.
+long columnOfReference(std::string_view reference);
+
+// A sheet read row after row.
+class SheetReader
+{
+public:
+    virtual ~SheetReader() = default;
+    // The next row with at least one cell; false at the end. Throws
+    // SheetError for a file that is not what it says it is.
+    virtual bool next(SheetRow &row) = 0;
+    // The name of the sheet read.
+    virtual std::string sheetName() const = 0;
+};
+
+// A sheet written row after row, in increasing order.
+class SheetWriter
+{
+public:
+    virtual ~SheetWriter() = default;
+    // The widths of columns that hold times, before the first row.
+    virtual void setTimeColumns(const std::vector<std::uint32_t> &columns) = 0;
+    virtual void write(const SheetRow &row) = 0;
+    // Writes the file out; throws SheetError when it cannot be.
+    virtual void finish() = 0;
+};
+
+// A fault of the file read or written: its message, in French.
+struct SheetError {
+    std::string message;
+};
+
+// Days since 1899-12-30 of a civil date, and back.
+double serialOfDate(int year, unsigned month, unsigned day);
+void dateOfSerial(long days, int &year, unsigned &month, unsigned &day);

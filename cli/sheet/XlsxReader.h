@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Sheet.h"
+#include "ZipArchive.h"
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+class XmlStream;
+
+// The first worksheet of an .xlsx workbook, read as a stream of rows: its
+// XML is parsed as it inflates, so that memory stays that of a few rows and
+// of the shared strings (the texts the cells name by number).
+class XlsxReader : public SheetReader
+{
+public:
+    XlsxReader(int fd, std::string name, ZipLimits limits = {});
+    ~XlsxReader() override;
+    bool next(SheetRow &row) override;
+    std::string sheetName() const override { return m_sheetName; }
+
+    // Whether the workbook counts its dates from 1904 (the older Mac
+    // spreadsheets' choice): its dates are then 1462 days less.
+    bool dates1904() const { return m_dates1904; }
+
+    struct Parts;
+
+private:
+    void loadStyles(const std::string &part);
+    void loadSharedStrings(const std::string &part);
+
+    ZipArchive m_zip;
+    std::string m_name;
+    std::string m_sheetName;
+    bool m_dates1904 = false;
+    // For each cell style (the cells' s="..."), its number format.
+    std::vector<std::uint16_t> m_styleFormats;
+    std::vector<std::pair<std::uint16_t, std::string>> m_formatCodes;
+    // All shared strings end to end, and where each ends.
+    std::string m_strings;
+    std::vector<std::size_t> m_stringEnds;
+
+    struct SheetParse;
+    std::unique_ptr<SheetParse> m_sheet;
+    std::unique_ptr<ZipArchive::Entry> m_entry;
+    std::unique_ptr<XmlStream> m_xml;
+    std::deque<SheetRow> m_rows;
+    std::vector<char> m_buffer;
+    bool m_ended = false;
+};
+
+// What a number format shows: the kind of value a cell with it holds, from
+// its built-in number or its code ("[HH]:MM:SS,00" a time, "dd/mm/yyyy" a
+// date, "0.00%" a number).
+CellKind kindOfNumberFormat(std::uint16_t id, std::string_view code);

@@ -1,0 +1,147 @@
+#include "SheetWriters.h"
+
+#include <cmath>
+#include <map>
+#include <xlsxwriter.h>
+
+namespace {
+
+class XlsxWriter : public SheetWriter
+{
+public:
+    XlsxWriter(const std::string &path, const std::string &sheetName) : m_path(path)
+    {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.use_zip64 = LXW_FALSE;
+        m_workbook = workbook_new_opt(path.c_str(), &options);
+        if (!m_workbook)
+            throw SheetError{path + ": le classeur ne peut pas être créé"};
+        const bool fit = !sheetName.empty() && workbook_validate_sheet_name(m_workbook, sheetName.c_str()) == LXW_NO_ERROR;
+        m_sheet = workbook_add_worksheet(m_workbook, fit ? sheetName.c_str() : nullptr);
+        if (!m_sheet)
+            throw SheetError{path + ": la feuille ne peut pas être créée"};
+    }
+
+    ~XlsxWriter() override
+    {
+        // A workbook not finished is still closed (its temporary files go),
+        // into a file that is then thrown away.
+        if (m_workbook)
+            workbook_close(m_workbook);
+    }
+
+    void setTimeColumns(const std::vector<std::uint32_t> &columns) override
+    {
+        for (const std::uint32_t column : columns) {
+            if (column < sheetMaxColumns)
+                worksheet_set_column(m_sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column), 14, nullptr);
+        }
+    }
+
+    void write(const SheetRow &row) override
+    {
+        for (const SheetCell &cell : row.cells) {
+            const auto r = static_cast<lxw_row_t>(row.index);
+            const auto c = static_cast<lxw_col_t>(cell.column);
+            lxw_error error = LXW_NO_ERROR;
+            switch (cell.kind) {
+            case CellKind::Empty:
+                break;
+            case CellKind::Text:
+            case CellKind::Error:
+                error = worksheet_write_string(m_sheet, r, c, cell.text.c_str(), nullptr);
+                break;
+            case CellKind::Boolean:
+                error = worksheet_write_boolean(m_sheet, r, c, cell.number != 0, nullptr);
+                break;
+            case CellKind::Number:
+            case CellKind::Date:
+            case CellKind::Time:
+                error = worksheet_write_number(m_sheet, r, c, cell.number, formatOf(cell));
+                break;
+            }
+            if (error != LXW_NO_ERROR)
+                throw SheetError{m_path + ": " + cellReference(cell.column, row.index) + ": " + errorText(error)};
+        }
+    }
+
+    void finish() override
+    {
+        const lxw_error error = workbook_close(m_workbook);
+        m_workbook = nullptr;
+        if (error != LXW_NO_ERROR)
+            throw SheetError{m_path + ": " + errorText(error)};
+    }
+
+private:
+    static std::string errorText(lxw_error error)
+    {
+        switch (error) {
+        case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+            return "texte de plus de 32 767 caractères, la limite d'une cellule .xlsx";
+        case LXW_ERROR_CREATING_XLSX_FILE:
+        case LXW_ERROR_CREATING_TMPFILE:
+            return "le fichier ne peut pas être écrit";
+        default:
+            return lxw_strerror(error);
+        }
+    }
+
+    lxw_format *formatOf(const SheetCell &cell)
+    {
+        std::string code = cell.numberFormat;
+        if (code.empty() && cell.numberFormatId != 0 && cell.numberFormatId < 164) {
+            lxw_format *&format = m_byIndex[cell.numberFormatId];
+            if (!format) {
+                format = workbook_add_format(m_workbook);
+                format_set_num_format_index(format, static_cast<uint8_t>(cell.numberFormatId));
+            }
+            return format;
+        }
+        if (code.empty()) {
+            const bool fraction = millisecondsOfDays(cell.number) % 1000 != 0;
+            if (cell.kind == CellKind::Date)
+                code = std::floor(cell.number) == cell.number ? "yyyy-mm-dd" : "yyyy-mm-dd hh:mm:ss";
+            else if (cell.kind == CellKind::Time)
+                code = fraction ? "[hh]:mm:ss.000" : "[hh]:mm:ss";
+            else
+                return nullptr;
+        }
+        lxw_format *&format = m_byCode[code];
+        if (!format) {
+            format = workbook_add_format(m_workbook);
+            format_set_num_format(format, code.c_str());
+        }
+        return format;
+    }
+
+    std::string m_path;
+    lxw_workbook *m_workbook = nullptr;
+    lxw_worksheet *m_sheet = nullptr;
+    std::map<std::string, lxw_format *> m_byCode;
+    std::map<std::uint16_t, lxw_format *> m_byIndex;
+};
+
+} // namespace
+
+std::unique_ptr<SheetWriter> makeXlsxWriter(const std::string &path, const std::string &sheetName)
+{
+    return std::make_unique<XlsxWriter>(path, sheetName);
+}
+
+long long millisecondsOfDays(double days)
+{
+    return std::llround(days * 86400000.0);
+}
+
+int secondDecimals(std::string_view format)
+{
+    const std::size_t s = format.find_last_of("sS");
+    if (s == std::string_view::npos || s + 1 >= format.size() || (format[s + 1] != '.' && format[s + 1] != ','))
+        return 0;
+    int count = 0;
+    for (std::size_t i = s + 2; i < format.size() && format[i] == '0'; ++i)
+        ++count;
+    return count;
+}
