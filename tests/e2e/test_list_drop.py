@@ -15,7 +15,9 @@ from harness.case import TempolixCase, main
 from harness.selection import drop_files
 from harness.session import wait_until
 
-FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "widget", "lists")
+TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+FIXTURES = os.path.join(TESTS, "widget", "lists")
+WORKBOOKS = os.path.join(TESTS, "cli", "sheets")
 DIALOG = "Enregistrer la liste calculée"
 
 
@@ -50,31 +52,50 @@ class ListDrop(TempolixCase):
         geometry = self.keyboard.target.get_geometry()
         return self.texts(), (geometry.width, geometry.height), self.checked_modes()
 
-    def test_list_dropped_on_a_caption_is_computed(self):
-        self.type_worked_example()
-        before = self.window_state()
-        caption = self.window.find("label", "format :  hh:mm:ss.mmm")
-        self.assertEqual(self.drop(caption, [self.list]), (True, "XdndActionCopy"))
-
+    def save_from_dialog(self, control, path):
+        """Drops ``path`` on ``control``, saves on the proposed name with
+        Return, and returns the box that follows."""
+        self.assertEqual(self.drop(control, [path]), (True, "XdndActionCopy"))
         wait_until(self.active_dialog, 10, "the save dialog, active")
         # The dialog opens on the proposed name, its text selected: Return saves.
         self.keyboard.key("Return")
         box = self.app.wait_alert(timeout=20)
         self.assertEqual(box.title, "tempolix")
+        self.assertTrue(os.path.exists(path), "the dropped list is a copy, never moved")
+        return box
+
+    def close_box(self, box):
+        self.keyboard.click(*box.button("OK").centre())
+        self.app.wait_no_alert()
+
+    def test_list_dropped_on_a_caption_is_computed(self):
+        self.type_worked_example()
+        before = self.window_state()
+        box = self.save_from_dialog(self.window.find("label", "format :  hh:mm:ss.mmm"), self.list)
         self.assertTrue(box.message.startswith("4 lignes calculées sur 6.\nÉcrit : course-net.csv."),
                         repr(box.message))
         self.assertIn("course.csv:4:", box.message)
         self.assertTrue(os.path.exists(os.path.join(self.folder, "course-net.csv")))
-        self.assertTrue(os.path.exists(self.list), "the dropped list is a copy, never moved")
+        self.close_box(box)
+        self.assertEqual(self.window_state(), before)
+
+    def test_workbook_dropped_on_a_field_is_computed(self):
+        workbook = os.path.join(self.folder, "course.xlsx")
+        shutil.copy(os.path.join(WORKBOOKS, "course.xlsx"), workbook)
+        before = self.window_state()
+        box = self.save_from_dialog(self.arrivee, workbook)
+        self.assertTrue(box.message.startswith("4 lignes calculées sur 5.\nÉcrit : course-net.xlsx."),
+                        repr(box.message))
+        self.assertIn("course.xlsx:C7:", box.message)
+        with open(os.path.join(self.folder, "course-net.xlsx"), "rb") as output:
+            self.assertEqual(output.read(4), b"PK\x03\x04")
 
         folder = os.environ.get("TEMPOLIX_SCREENSHOTS")
         if folder:
             os.makedirs(folder, exist_ok=True)
             box_window = wait_until(lambda: self.keyboard.find_window("tempolix"), 10, "the box's X window")
             screen.grab_settled(box_window).save_png(os.path.join(folder, "drop.png"))
-
-        self.keyboard.click(*box.button("OK").centre())
-        self.app.wait_no_alert()
+        self.close_box(box)
         self.assertEqual(self.window_state(), before)
 
     def test_file_that_is_no_list_is_refused(self):

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -21,7 +22,9 @@
 #include <optional>
 
 namespace {
-const QString fixtures = QStringLiteral(TEMPOLIX_LIST_FIXTURES);
+// Small CSV lists of our own, and the workbooks that LibreOffice saved.
+const QString fixtures = QStringLiteral(TEMPOLIX_TESTS_DIR "/widget/lists");
+const QString workbooks = QStringLiteral(TEMPOLIX_TESTS_DIR "/cli/sheets");
 
 std::unique_ptr<QMimeData> filesData(const QStringList &paths)
 {
@@ -294,32 +297,51 @@ private slots:
     }
 
     // A list dropped on a field, a caption or the window's own background,
-    // in each mode: the dialog proposes the mode's name beside the input,
-    // the output has the computed column, the box counts the rows, and the
-    // window is as it was.
+    // in each mode and from each format: the dialog proposes the mode's name
+    // beside the input, the output is in the format of the name chosen, with
+    // the computed column, the box counts the rows, and the window is as it
+    // was.
     void dropComputesTheModesColumn_data()
     {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("on");
         QTest::addColumn<QString>("proposedName");
+        QTest::addColumn<QString>("chosenName");
         QTest::addColumn<QString>("report");
+        // A line of the output; none for a workbook, which is a zip archive.
         QTest::addColumn<QByteArray>("written");
+        const QString course = fixtures + "/course.csv";
+        const QString departs = fixtures + "/departs.csv";
         QTest::newRow("CSV, net time, on the departure field")
-            << "course.csv" << int(CalcNet) << "EditDepart" << "course-net.csv"
+            << course << int(CalcNet) << "EditDepart" << "course-net.csv" << "course-net.csv"
             << "4 lignes calculées sur 6." << QByteArray("2;08:00:30,000;08:39:59,999;00:39:29,99\n");
         QTest::newRow("CSV, net time, on the computed field")
-            << "course.csv" << int(CalcNet) << "EditNet" << "course-net.csv"
+            << course << int(CalcNet) << "EditNet" << "course-net.csv" << "course-net.csv"
             << "4 lignes calculées sur 6." << QByteArray("1;08:00:00,000;08:41:12,340;00:41:12,34\n");
         QTest::newRow("CSV, net time, on a caption")
-            << "course.csv" << int(CalcNet) << "Label1" << "course-net.csv" << "4 lignes calculées sur 6."
-            << QByteArray("6;08:02:30,000;08:44:44,040;00:42:14,04\n");
+            << course << int(CalcNet) << "Label1" << "course-net.csv" << "course-net.csv"
+            << "4 lignes calculées sur 6." << QByteArray("6;08:02:30,000;08:44:44,040;00:42:14,04\n");
         QTest::newRow("CSV, arrival, on the window")
-            << "departs.csv" << int(CalcArrivee) << "" << "departs-arrivee.csv" << "3 lignes calculées sur 3."
-            << QByteArray("2;08:00:30,000;39:29,99;08:39:59,990\n");
+            << departs << int(CalcArrivee) << "" << "departs-arrivee.csv" << "departs-arrivee.csv"
+            << "3 lignes calculées sur 3." << QByteArray("2;08:00:30,000;39:29,99;08:39:59,990\n");
         QTest::newRow("CSV, arrival, on a choice")
-            << "departs.csv" << int(CalcArrivee) << "ItemNet" << "departs-arrivee.csv"
+            << departs << int(CalcArrivee) << "ItemNet" << "departs-arrivee.csv" << "departs-arrivee.csv"
             << "3 lignes calculées sur 3." << QByteArray("1;08:00:00,000;41:12,34;08:41:12,340\n");
+        QTest::newRow("xlsx to xlsx, net time, on the arrival field")
+            << workbooks + "/course.xlsx" << int(CalcNet) << "EditArrivee" << "course-net.xlsx" << "course-net.xlsx"
+            << "4 lignes calculées sur 5." << QByteArray();
+        QTest::newRow("xlsx to CSV, net time, on the window")
+            << workbooks + "/course.xlsx" << int(CalcNet) << "" << "course-net.xlsx" << "resultats.csv"
+            << "4 lignes calculées sur 5."
+            << QByteArray("4,Négatif,10:00:00.000,09:59:58.500,,,-00:00:01.50\n");
+        QTest::newRow("ods to ods, net time, on a caption")
+            << workbooks + "/course.ods" << int(CalcNet) << "Label2" << "course-net.ods" << "course-net.ods"
+            << "4 lignes calculées sur 5." << QByteArray();
+        QTest::newRow("ods to CSV, net time, on the net field")
+            << workbooks + "/course.ods" << int(CalcNet) << "EditNet" << "course-net.ods" << "resultats.CSV"
+            << "4 lignes calculées sur 5."
+            << QByteArray("1,Zoé Lefèvre,09:00:00.000,09:01:59.999,2026-12-20,TRUE,00:01:59.99\n");
     }
     void dropComputesTheModesColumn()
     {
@@ -327,18 +349,19 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QString, on);
         QFETCH(QString, proposedName);
+        QFETCH(QString, chosenName);
         QFETCH(QString, report);
         QFETCH(QByteArray, written);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString input = dir.filePath(fixture);
-        QVERIFY(QFile::copy(fixtures + u'/' + fixture, input));
+        const QString input = dir.filePath(QFileInfo(fixture).fileName());
+        QVERIFY(QFile::copy(fixture, input));
         const QByteArray original = readFile(input);
         selectMode(CalcMode(mode));
         const Appearance before = lookOf(*m_window);
 
         Answers answers;
-        answers.answer = dir.filePath(proposedName);
+        answers.answer = dir.filePath(chosenName);
         answerBoxes(answers);
         const std::unique_ptr<QMimeData> data = filesData({input});
         // Taken as a copy: a source that is told "move" deletes its file.
@@ -349,9 +372,13 @@ private slots:
         QCOMPARE(answers.filters, QStringList{listFileFilter()});
         QCOMPARE(answers.title, QStringLiteral("tempolix"));
         QVERIFY2(answers.report.startsWith(report + u'\n'), qPrintable(answers.report));
-        QVERIFY(answers.report.contains(proposedName));
-        const QByteArray output = readFile(dir.filePath(proposedName));
-        QVERIFY2(output.contains(written), output.constData());
+        QVERIFY(answers.report.contains(QStringLiteral("Écrit : ") + chosenName + u'.'));
+        QVERIFY(answers.questions.isEmpty());
+        const QByteArray output = readFile(dir.filePath(chosenName));
+        if (written.isEmpty())
+            QVERIFY2(output.startsWith("PK\x03\x04"), output.left(16).toHex().constData());
+        else
+            QVERIFY2(output.contains(written), output.constData());
         QCOMPARE(readFile(input), original);
         QCOMPARE(lookOf(*m_window), before);
         QVERIFY(m_window->findChildren<QMenuBar *>().isEmpty());
