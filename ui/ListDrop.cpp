@@ -131,25 +131,32 @@ bool ListDrop::handle(QEvent *event)
     const QMimeData *data = drag->mimeData();
     if (!data)
         return false;
-    const std::optional<QString> input = droppedListFile(*data);
-    if (!input)
-        return false;
-    // A list is not text: a field under it does not see it either way.
-    if (computing() || m_asking) {
+    try {
+        const std::optional<QString> input = droppedListFile(*data);
+        if (!input)
+            return false;
+        // A list is not text: a field under it does not see it either way.
+        if (computing() || m_asking) {
+            drag->ignore();
+            return true;
+        }
+        // Copied, whatever the source proposes: a file manager that is
+        // answered with a move deletes its own file.
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+        if (type == QEvent::Drop) {
+            // The dialog opens once the drop has been answered: the source
+            // waits for that answer and would otherwise hang while the
+            // dialog is up.
+            m_asking = true;
+            const CalcMode mode = m_state.ModeCalcul;
+            QMetaObject::invokeMethod(
+                this, [this, path = *input, mode] { saveAndCompute(path, mode); }, Qt::QueuedConnection);
+        }
+    } catch (...) {
+        // Out of memory for a file name: the drop is refused.
+        m_asking = false;
         drag->ignore();
-        return true;
-    }
-    // Copied, whatever the source proposes: a file manager that is answered
-    // with a move deletes its own file.
-    drag->setDropAction(Qt::CopyAction);
-    drag->accept();
-    if (type == QEvent::Drop) {
-        // The dialog opens once the drop has been answered: the source waits
-        // for that answer and would otherwise hang while the dialog is up.
-        m_asking = true;
-        const CalcMode mode = m_state.ModeCalcul;
-        QMetaObject::invokeMethod(
-            this, [this, path = *input, mode] { saveAndCompute(path, mode); }, Qt::QueuedConnection);
     }
     return true;
 }
