@@ -134,10 +134,14 @@ private:
                 answers.filters = dialog->nameFilters();
                 if (answers.answer.isEmpty()) {
                     QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
-                } else {
-                    dialog->selectFile(answers.answer);
-                    QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+                    return;
                 }
+                // Typed into the name field, as a user does: selectFile()
+                // leaves alone a name field that has the focus.
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name);
+                name->setText(answers.answer);
+                QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
                 return;
             }
             auto *message = qobject_cast<QMessageBox *>(box);
@@ -372,7 +376,7 @@ private slots:
         QCOMPARE(answers.filters, QStringList{listFileFilter()});
         QCOMPARE(answers.title, QStringLiteral("tempolix"));
         QVERIFY2(answers.report.startsWith(report + u'\n'), qPrintable(answers.report));
-        QVERIFY(answers.report.contains(QStringLiteral("Écrit : ") + chosenName + u'.'));
+        QVERIFY2(answers.report.contains(QStringLiteral("Écrit : ") + chosenName + u'.'), qPrintable(answers.report));
         QVERIFY(answers.questions.isEmpty());
         const QByteArray output = readFile(dir.filePath(chosenName));
         if (written.isEmpty())
