@@ -201,6 +201,9 @@ void ListDrop::saveAndCompute(const QString &input, CalcMode mode)
     } catch (const std::exception &error) {
         m_asking = false;
         report({QMessageBox::Warning, QStringLiteral("Aucun fichier écrit : %1.").arg(QString::fromUtf8(error.what()))});
+    } catch (...) {
+        m_asking = false;
+        report({QMessageBox::Warning, QStringLiteral("Aucun fichier écrit : erreur inattendue.")});
     }
 }
 
@@ -213,6 +216,8 @@ void ListDrop::computed()
         report(listReport(m_outcome, m_output));
     } catch (const std::exception &error) {
         report({QMessageBox::Warning, QString::fromUtf8(error.what())});
+    } catch (...) {
+        report({QMessageBox::Warning, QStringLiteral("erreur inattendue")});
     }
 }
 

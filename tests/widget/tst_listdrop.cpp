@@ -407,17 +407,23 @@ private slots:
         QVERIFY2(answers.report.contains("course.csv:6:"), qPrintable(answers.report));
     }
 
-    // An existing output is replaced once the dialog's own question has been
-    // answered yes; after no, the dialog is back, and cancelling it keeps
-    // the file.
+    // An existing output is replaced once a question about that very file
+    // has been answered yes: the dialog's own, or the window's for a name
+    // typed without its extension. After the dialog's no, the dialog is
+    // back, and cancelling it keeps the file.
     void existingOutput_data()
     {
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("replace");
-        QTest::newRow("replaced after yes") << true;
-        QTest::newRow("kept after no") << false;
+        QTest::newRow("replaced after yes") << "course-net.csv" << true;
+        QTest::newRow("kept after no") << "course-net.csv" << false;
+        // The dialog has not asked about the name with the extension added.
+        QTest::newRow("typed without extension, replaced after yes") << "course-net" << true;
+        QTest::newRow("typed without extension, kept after no") << "course-net" << false;
     }
     void existingOutput()
     {
+        QFETCH(QString, typed);
         QFETCH(bool, replace);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -431,7 +437,7 @@ private slots:
         }
         selectMode(CalcNet);
         Answers answers;
-        answers.answer = output;
+        answers.answer = dir.filePath(typed);
         answers.replace = replace ? QMessageBox::Yes : QMessageBox::No;
         answerBoxes(answers);
         const std::unique_ptr<QMimeData> data = filesData({input});
@@ -447,6 +453,7 @@ private slots:
             QCOMPARE(readFile(output), QByteArray("ancien\n"));
         }
         QCOMPARE(answers.questions.size(), 1);
+        QVERIFY2(answers.questions.front().contains("course-net.csv"), qPrintable(answers.questions.front()));
     }
 
     void cancelledDialogWritesNothing()
