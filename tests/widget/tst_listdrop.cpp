@@ -14,12 +14,19 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
 #include <memory>
 #include <optional>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 // Small CSV lists of our own, and the workbooks that LibreOffice saved.
@@ -454,6 +461,59 @@ private slots:
         }
         QCOMPARE(answers.questions.size(), 1);
         QVERIFY2(answers.questions.front().contains("course-net.csv"), qPrintable(answers.questions.front()));
+    }
+
+    // While a list is computed the window goes on: it takes typing and
+    // dropped text, shows the wait cursor, and refuses a second list. The
+    // list comes through a named pipe, so that it takes as long as the test
+    // needs.
+    void windowAnswersWhileAListIsComputed()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString input = dir.filePath("course.csv");
+#ifndef Q_OS_UNIX
+        QSKIP("no named pipe here");
+#else
+        if (mkfifo(QFile::encodeName(input).constData(), 0600) != 0)
+            QSKIP("no named pipe here");
+        // A check that fails leaves the list's thread waiting for a writer;
+        // the window would wait for that thread for ever.
+        const auto unblock = qScopeGuard([&input] {
+            const int fd = ::open(QFile::encodeName(input).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        });
+        selectMode(CalcArrivee);
+        Answers answers;
+        answers.answer = dir.filePath("course-arrivee.csv");
+        answerBoxes(answers);
+        const std::unique_ptr<QMimeData> data = filesData({input});
+        QCOMPARE(dropAt(field(*m_window, "EditNet"), *data), Qt::CopyAction);
+        QTRY_VERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+        QLineEdit *depart = field(*m_window, "EditDepart");
+        QTest::keyClicks(depart, "081530250");
+        QCOMPARE(depart->text(), QStringLiteral("08:15:30.250"));
+        QMimeData text;
+        text.setText(QStringLiteral("2.50"));
+        QVERIFY(dropAt(field(*m_window, "EditNet"), text));
+        QCOMPARE(field(*m_window, "EditArrivee")->text(), QStringLiteral("08:15:32.750"));
+        const std::unique_ptr<QMimeData> second = filesData({fixtures + "/departs.csv"});
+        QCOMPARE(dropAt(field(*m_window, "EditDepart"), *second), std::nullopt);
+        QCOMPARE(dropAt(m_window.get(), *second), std::nullopt);
+        QVERIFY(!answers.reported);
+
+        QFile pipe(input);
+        QVERIFY(pipe.open(QIODevice::WriteOnly));
+        pipe.write("depart;net\n08:00:00,000;1:00,00\n");
+        pipe.close();
+        QTRY_VERIFY(answers.reported);
+        QVERIFY2(answers.report.startsWith("1 ligne calculée sur 1.\n"), qPrintable(answers.report));
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(readFile(answers.answer).contains("08:01:00,000"));
+#endif
     }
 
     void cancelledDialogWritesNothing()
