@@ -9,6 +9,7 @@ const char *helpText()
     return R"(Usage : tempolix                        ouvre la fenêtre
         tempolix COMMANDE VALEUR VALEUR   un calcul
         tempolix COMMANDE --csv FICHIER   une liste entière (CSV)
+        tempolix COMMANDE --sheet CLASSEUR [-o SORTIE]   un classeur
 
 Calcule à la milliseconde le temps net, l'arrivée ou le départ, comme la
 fenêtre, sans l'ouvrir.
@@ -38,6 +39,12 @@ Options :
   --no-header             la liste n'a pas de ligne d'en-tête
   --delimiter C           le séparateur : ',', ';' ou tab (deviné sinon)
   --strict                s'arrête à la première ligne qui ne se lit pas
+  --sheet FICHIER         lit la première feuille d'un classeur .xlsx ou .ods
+                          (ou une liste .csv) et écrit un fichier
+  -o SORTIE               le fichier écrit : .xlsx, .ods ou .csv selon son
+                          nom ; sans -o, le nom lu suivi de -net, -arrivee
+                          ou -depart (course.xlsx : course-net.xlsx)
+  --force                 remplace la SORTIE si elle existe déjà
   -h, --help              cette aide
   --version               la version
 
@@ -46,10 +53,22 @@ Exemples :
   tempolix arrivee 081530250 1:05.25              affiche 08:16:35.500
   tempolix depart 09:02:11.500 46:41.25           affiche 08:15:30.250
   tempolix net --csv course.csv > resultats.csv
+  tempolix net --sheet course.xlsx -o resultats.ods
 
 Les colonnes se trouvent par leur nom d'en-tête : depart, départ, departure,
 start ; arrivee, arrivée, arrival, finish ; net, temps net, time. Une ligne
 qui ne se lit pas reçoit une cellule vide et un message sur la sortie d'erreur.
+
+Dans un classeur, une cellule au format d'heure est lue à la milliseconde
+près, quel que soit son affichage ; un texte comme dans une liste CSV ; un
+nombre sans format d'heure est une erreur pour sa ligne, qui nomme la
+cellule (course.xlsx:C12:). Les temps calculés sont des heures au format
+[HH]:MM:SS.000 (temps net : [HH]:MM:SS.00) ; un temps négatif est écrit en
+texte (-00:00:01.50), qu'un tableur montre tel quel. Les autres cellules
+gardent leur valeur et leur type ; une formule est écrite avec sa dernière
+valeur calculée. Ne sont pas copiés : la mise en forme (polices, couleurs,
+bordures, largeurs), les autres feuilles, les graphiques et les images.
+Le classeur lu n'est jamais modifié.
 
 Code de sortie : 0 tout est calculé ; 1 une valeur ou une ligne ne se lit
 pas ou sort des limites, ou la sortie ne s'écrit pas ; 2 erreur d'utilisation

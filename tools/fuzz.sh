@@ -5,7 +5,7 @@
 # the first crash, leak, sanitizer report or broken property; the input that
 # caused it is saved in build-fuzz/artifacts/.
 #
-#   bash tools/fuzz.sh                   20 seconds per target (about 2 minutes)
+#   bash tools/fuzz.sh                   20 seconds per target (about 3 minutes)
 #   bash tools/fuzz.sh 1800              a longer run: 30 minutes per target
 #   bash tools/fuzz.sh 600 fuzz_window   one target only
 #
@@ -19,7 +19,7 @@ seconds="${1:-20}"
 shift || true
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-    targets=(fuzz_timetext fuzz_readinteger fuzz_splititems fuzz_window fuzz_csv)
+    targets=(fuzz_timetext fuzz_readinteger fuzz_splititems fuzz_window fuzz_csv fuzz_xlsx fuzz_ods)
 fi
 
 bash tools/install-deps.sh

@@ -21,6 +21,44 @@ const char *officeAttribute(const char **attributes, std::string_view ns, std::s
     return nullptr;
 }
 
+// A cell's attributes, found in one pass over them: a list has millions of cells.
+struct CellAttributes {
+    const char *repeated = nullptr;
+    const char *formula = nullptr;
+    const char *valueType = nullptr;
+    const char *value = nullptr;
+    const char *dateValue = nullptr;
+    const char *timeValue = nullptr;
+    const char *booleanValue = nullptr;
+    const char *stringValue = nullptr;
+    const char *extendedType = nullptr;
+
+    explicit CellAttributes(const char **attributes)
+    {
+        for (; *attributes; attributes += 2) {
+            const std::string_view name = attributes[0];
+            if (const std::string_view office = localName(name, xmlns::office); !office.empty()) {
+                const char **slot = office == "value-type"  ? &valueType
+                    : office == "value"                     ? &value
+                    : office == "date-value"                ? &dateValue
+                    : office == "time-value"                ? &timeValue
+                    : office == "boolean-value"             ? &booleanValue
+                    : office == "string-value"              ? &stringValue
+                                                            : nullptr;
+                if (slot)
+                    *slot = attributes[1];
+            } else if (const std::string_view table = localName(name, xmlns::table); !table.empty()) {
+                if (table == "number-columns-repeated")
+                    repeated = attributes[1];
+                else if (table == "formula")
+                    formula = attributes[1];
+            } else if (localName(name, calcext) == "value-type") {
+                extendedType = attributes[1];
+            }
+        }
+    }
+};
+
 std::uint64_t countOf(const char *text)
 {
     if (!text)
@@ -279,20 +317,23 @@ struct OdsReader::Parse : XmlHandler {
     void startCell(const char **attributes)
     {
         inCell = true;
-        cellRepeat = countOf(officeAttribute(attributes, xmlns::table, "number-columns-repeated"));
+        const CellAttributes found(attributes);
+        cellRepeat = countOf(found.repeated);
         cell = SheetCell();
         paragraphs = 0;
         inParagraph = 0;
-        cell.formula = officeAttribute(attributes, xmlns::table, "formula") != nullptr;
-        const char *type = officeAttribute(attributes, xmlns::office, "value-type");
-        const std::string_view valueType = type ? type : "";
+        cell.formula = found.formula != nullptr;
+        const std::string_view valueType = found.valueType ? found.valueType : "";
         textCell = valueType.empty() || valueType == "string";
         const auto reference = [&] {
             return cellReference(static_cast<std::uint32_t>(std::min<std::uint64_t>(nextColumn, sheetMaxColumns - 1)),
                                  static_cast<std::uint32_t>(std::min<std::uint64_t>(nextRow, sheetMaxRows - 1)));
         };
         const auto valueOf = [&](std::string_view attribute) -> std::string_view {
-            const char *value = officeAttribute(attributes, xmlns::office, attribute);
+            const char *value = attribute == "value" ? found.value
+                : attribute == "date-value"          ? found.dateValue
+                : attribute == "time-value"          ? found.timeValue
+                                                     : found.booleanValue;
             if (!value)
                 fail(reference() + ": valeur absente (office:" + std::string(attribute) + ")");
             return value;
@@ -319,12 +360,12 @@ struct OdsReader::Parse : XmlHandler {
             cell.kind = CellKind::Boolean;
             cell.number = value == "true" || value == "1" ? 1 : 0;
         } else if (textCell) {
-            if (const char *value = officeAttribute(attributes, xmlns::office, "string-value")) {
+            if (const char *value = found.stringValue) {
                 cell.text = value;
                 textCell = false;
                 cell.kind = CellKind::Text;
             }
-            const char *ext = officeAttribute(attributes, calcext, "value-type");
+            const char *ext = found.extendedType;
             if (ext && std::string_view(ext) == "error")
                 cell.kind = CellKind::Error;
         } else {
@@ -369,6 +410,9 @@ OdsReader::OdsReader(int fd, std::string name, ZipLimits limits) : m_zip(fd, nam
     m_parse->name = name;
     m_entry = std::make_unique<ZipArchive::Entry>(m_zip, "content.xml");
     m_xml = std::make_unique<XmlStream>(*m_parse, name + ": content.xml");
+    // Read up to the sheet's start, for its name.
+    while (m_parse->tableDepth == 0 && !m_parse->firstTableDone && !m_ended)
+        readMore();
 }
 
 OdsReader::~OdsReader() = default;
@@ -378,20 +422,20 @@ std::string OdsReader::sheetName() const
     return m_parse->sheetName;
 }
 
+void OdsReader::readMore()
+{
+    if (m_buffer.empty())
+        m_buffer.resize(1 << 16);
+    const std::size_t count = m_entry->read(m_buffer.data(), m_buffer.size());
+    m_xml->feed(m_buffer.data(), count, count == 0);
+    // Past the first sheet, nothing more is wanted.
+    m_ended = count == 0 || m_parse->firstTableDone;
+}
+
 bool OdsReader::next(SheetRow &row)
 {
-    while (m_parse->rows.empty() && !m_ended) {
-        if (m_buffer.empty())
-            m_buffer.resize(1 << 16);
-        const std::size_t count = m_entry->read(m_buffer.data(), m_buffer.size());
-        m_xml->feed(m_buffer.data(), count, count == 0);
-        m_ended = count == 0;
-        // Past the first sheet, nothing more is wanted.
-        if (m_parse->firstTableDone && !m_xml->stopped())
-            m_xml->stop();
-        if (m_xml->stopped())
-            m_ended = true;
-    }
+    while (m_parse->rows.empty() && !m_ended)
+        readMore();
     if (m_parse->rows.empty())
         return false;
     auto &[first, repeat] = m_parse->rows.front();

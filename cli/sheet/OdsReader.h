@@ -23,6 +23,8 @@ public:
     struct Parse;
 
 private:
+    void readMore();
+
     ZipArchive m_zip;
     std::unique_ptr<Parse> m_parse;
     std::unique_ptr<ZipArchive::Entry> m_entry;

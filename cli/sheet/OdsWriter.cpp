@@ -170,7 +170,10 @@ class OdsWriter : public SheetWriter
 public:
     OdsWriter(const std::string &path, const std::string &sheetName) : m_path(path)
     {
-        m_content = std::tmpfile();
+        // Beside the output rather than in the system's temporary folder,
+        // which a Windows runtime takes to be the root of the disk.
+        m_contentPath = path + ".content";
+        m_content = std::fopen(m_contentPath.c_str(), "w+b");
         if (!m_content)
             throw SheetError{path + ": pas de fichier temporaire pour le contenu du classeur"};
         m_out.reserve(1 << 17);
@@ -184,6 +187,7 @@ public:
     {
         if (m_content)
             std::fclose(m_content);
+        std::remove(m_contentPath.c_str());
     }
 
     void setTimeColumns(const std::vector<std::uint32_t> &columns) override
@@ -244,6 +248,9 @@ public:
         zip_t *archive = zip_open(m_path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
         if (!archive)
             throw SheetError{m_path + ": le classeur ne peut pas être créé"};
+        // The content at deflate's fastest level: the sheet's XML is some
+        // 700 bytes a row, and for 100,000 rows level 1 takes 0.5 s in all
+        // where the default level took 1.9 s, for 7.2 MB rather than 5.3 MB.
         const auto add = [&](const char *name, zip_source_t *source, bool stored) {
             if (!source)
                 return false;
@@ -252,7 +259,9 @@ public:
                 zip_source_free(source);
                 return false;
             }
-            return zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) == 0;
+            return zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                            stored ? 0 : 1)
+                == 0;
         };
         // The type first and not compressed, where a program that tells
         // files by their first bytes looks for it.
@@ -337,6 +346,7 @@ private:
     }
 
     std::string m_path;
+    std::string m_contentPath;
     std::FILE *m_content = nullptr;
     std::string m_out;
     std::uint32_t m_nextRow = 0;

@@ -14,6 +14,12 @@ public:
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         options.use_zip64 = LXW_FALSE;
+        // Its temporary files (a sheet's rows) beside the output, as ours:
+        // the system's temporary folder may be small, or on Windows the root
+        // of the disk, where a user may not write.
+        const std::size_t slash = path.find_last_of("/\\");
+        m_folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+        options.tmpdir = m_folder.data();
         m_workbook = workbook_new_opt(path.c_str(), &options);
         if (!m_workbook)
             throw SheetError{path + ": le classeur ne peut pas être créé"};
@@ -53,7 +59,9 @@ public:
                 error = worksheet_write_string(m_sheet, r, c, cell.text.c_str(), nullptr);
                 break;
             case CellKind::Boolean:
-                error = worksheet_write_boolean(m_sheet, r, c, cell.number != 0, nullptr);
+                // With the format LibreOffice gives its own logical values:
+                // without one, it reads them back as the numbers 0 and 1.
+                error = worksheet_write_boolean(m_sheet, r, c, cell.number != 0, formatOf("\"TRUE\";\"TRUE\";\"FALSE\""));
                 break;
             case CellKind::Number:
             case CellKind::Date:
@@ -108,6 +116,11 @@ private:
             else
                 return nullptr;
         }
+        return formatOf(code);
+    }
+
+    lxw_format *formatOf(const std::string &code)
+    {
         lxw_format *&format = m_byCode[code];
         if (!format) {
             format = workbook_add_format(m_workbook);
@@ -117,6 +130,7 @@ private:
     }
 
     std::string m_path;
+    std::string m_folder;
     lxw_workbook *m_workbook = nullptr;
     lxw_worksheet *m_sheet = nullptr;
     std::map<std::string, lxw_format *> m_byCode;

@@ -1,14 +1,21 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <exception>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 struct XML_ParserStruct;
 
 // A streaming XML parser for the parts of a workbook, over expat, with
 // namespaces resolved: an element's name is its namespace's URI, '|' and its
 // local name ("urn:oasis:names:tc:opendocument:xmlns:table:1.0|table-cell").
+// The names are resolved here rather than by expat, from a cache of the few
+// names a document uses: expat's own resolution builds every name anew, and
+// took a third of the time of reading a large sheet.
 // A document that declares entities is refused, and none is ever loaded from
 // outside: a workbook's XML has no use for them, and they are how a small
 // file grows into gigabytes of text or reads the files of the machine.
@@ -34,19 +41,47 @@ public:
     // The next bytes of the document; `last` for the final piece. Throws
     // SheetError for XML that is not well formed or is refused.
     void feed(const char *data, std::size_t size, bool last);
-    // Stops the parse from a handler (what was asked for has been read).
-    void stop();
-    bool stopped() const { return m_stopped; }
-
     // The value of an attribute by its full name, or null.
     static const char *attribute(const char **attributes, std::string_view name);
 
 private:
+    struct Binding {
+        std::string prefix;
+        std::string uri;
+        int depth;
+    };
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    using NameCache = std::unordered_map<std::string, std::string, Hash, std::equal_to<>>;
+
+    struct Recent {
+        std::array<std::pair<std::string_view, const std::string *>, 8> entries{};
+        std::size_t next = 0;
+    };
+
+    // The resolved name of an element or an attribute, as the qualified name
+    // `raw`: from the cache, or resolved() and kept there.
+    const std::string &expanded(std::string_view raw, bool element);
+    std::string resolved(std::string_view raw, bool element) const;
+    // Namespace declarations changed: the names resolved before may no longer hold.
+    void forgetNames();
+    // An element starts: its namespace declarations taken, its attributes
+    // resolved into m_attributes; its resolved name.
+    const std::string &opened(const char *name, const char **attributes);
+    void closed();
+
+    std::vector<Binding> m_bindings;
+    NameCache m_names[2];
+    Recent m_recent[2];
+    std::vector<const char *> m_attributes;
+    int m_depth = 0;
     XML_ParserStruct *m_parser;
     XmlHandler &m_handler;
     std::string m_name;
+    std::exception_ptr m_pending;
     bool m_refused = false;
-    bool m_stopped = false;
     friend struct XmlCallbacks;
 };
 

@@ -136,5 +136,27 @@ if [[ -w /dev/full ]]; then
     fi
 fi
 
+# Workbooks: the output beside the input, kept unless --force, the input never written.
+program=$(realpath "$program")
+mkdir -p "$work/sheet" && cp "$(dirname "$0")/sheets/course.xlsx" "$work/sheet/" && cd "$work/sheet"
+sheetErrors='course.xlsx:C7: colonne depart : le nombre 0.5 n'"'"'est pas une heure (la cellule n'"'"'a pas de format d'"'"'heure)
+tempolix: course.xlsx: les formules sont écrites avec leur dernière valeur calculée
+course.xlsx: 1 ligne non calculée sur 5'
+expect "sheet, named beside the input" 1 "" "$sheetErrors" -- net --sheet course.xlsx
+expect "sheet, output kept" 2 "" "tempolix: course-net.xlsx: le fichier existe déjà (--force pour le remplacer)" -- net --sheet course.xlsx
+expect "sheet, output replaced with --force" 1 "" "$sheetErrors" -- net --sheet course.xlsx --force
+expect "sheet to ods" 1 "" "$sheetErrors" -- net --sheet course.xlsx -o resultats.ods
+expect "sheet, never the input" 2 "" "tempolix: course.xlsx: c'est la liste lue ; elle n'est jamais remplacée, donnez un autre nom" \
+    -- net --sheet course.xlsx -o course.xlsx --force
+expect "-o without --sheet" 2 "" "tempolix: net : -o et --force ne vont qu'avec --sheet (tempolix --help)" -- net -o x.xlsx 08:00:00 09:00:00
+printf 'not a workbook' > bad.xlsx
+expect "sheet that is no zip" 1 "" "tempolix: bad.xlsx: ce n'est pas un classeur (pas une archive zip)" -- net --sheet bad.xlsx -o bad.ods
+if [[ -e bad.ods || $(ls -A | wc -l) != 4 ]]; then
+    echo "FAIL sheet that is no zip: files left: $(ls -A)"; failures=$((failures + 1))
+else
+    echo "ok   sheet that is no zip leaves nothing"
+fi
+cd - > /dev/null
+
 echo "$failures failed"
 ((failures == 0))

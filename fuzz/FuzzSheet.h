@@ -1,0 +1,94 @@
+#pragma once
+
+// What the workbook fuzz targets share: an input made into the archive the
+// reader opens, and the properties of what the reader gives back.
+#include "FuzzCheck.h"
+#include "sheet/Sheet.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+#include <zip.h>
+
+// The input: "r" then a whole archive as it comes; or parts of XML separated
+// by a NUL byte, zipped under the names given (a missing part is left out).
+inline std::string archiveOf(std::string_view input, const std::vector<const char *> &names)
+{
+    if (input.starts_with('r'))
+        return std::string(input.substr(1));
+    zip_error_t error;
+    zip_source_t *memory = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_source_keep(memory);
+    zip_t *archive = zip_open_from_source(memory, ZIP_TRUNCATE, &error);
+    // Each part stays where the archive's source points until it is zipped.
+    std::vector<std::string> parts;
+    parts.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::size_t end = input.find('\0');
+        parts.emplace_back(input.substr(0, end));
+        input = end == std::string_view::npos ? std::string_view() : input.substr(end + 1);
+        if (parts.back().empty() && i > 0)
+            continue;
+        zip_source_t *source = zip_source_buffer(archive, parts.back().data(), parts.back().size(), 0);
+        zip_file_add(archive, names[i], source, 0);
+    }
+    zip_close(archive);
+    std::string bytes;
+    if (zip_source_open(memory) == 0) {
+        char buffer[65536];
+        zip_int64_t count;
+        while ((count = zip_source_read(memory, buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, static_cast<std::size_t>(count));
+        zip_source_close(memory);
+    }
+    zip_source_free(memory);
+    return bytes;
+}
+
+// The bytes as a file the reader can seek in.
+inline int fileOf(const std::string &bytes)
+{
+    const int fd = memfd_create("workbook", MFD_CLOEXEC);
+    fuzzCheck(fd >= 0, "memfd_create");
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
+        fuzzCheck(count > 0, "write to the memory file");
+        written += static_cast<std::size_t>(count);
+    }
+    return fd;
+}
+
+// Reads every row; whether it ends in an error or not, rows come in
+// increasing order, cells in increasing columns within the sheet's bounds,
+// numbers finite.
+template<typename Reader>
+void readAll(int fd)
+{
+    try {
+        Reader reader(fd, "fuzz");
+        SheetRow row;
+        long last = -1;
+        std::size_t rows = 0;
+        while (reader.next(row) && ++rows < 2000000) {
+            fuzzCheck(long(row.index) > last, "rows in increasing order");
+            last = row.index;
+            fuzzCheck(row.index < sheetMaxRows, "row within the sheet");
+            long column = -1;
+            for (const SheetCell &cell : row.cells) {
+                fuzzCheck(long(cell.column) > column, "cells in increasing columns");
+                column = cell.column;
+                fuzzCheck(cell.column < sheetMaxColumns, "cell within the sheet");
+                fuzzCheck(std::isfinite(cell.number), "finite number");
+                fuzzCheck(cell.kind != CellKind::Empty, "no empty cell given");
+            }
+        }
+    } catch (const SheetError &error) {
+        fuzzCheck(!error.message.empty() && error.message.starts_with("fuzz: "), "an error names the file");
+    }
+}

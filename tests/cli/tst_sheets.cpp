@@ -1,0 +1,575 @@
+#include "ListFile.h"
+#include "sheet/OdsReader.h"
+#include "sheet/XlsxReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <unistd.h>
+#include <zip.h>
+
+// Race lists in workbooks: the fixtures LibreOffice saved read cell by cell,
+// lists computed into each format and read back, hostile files refused with
+// nothing written, and (where LibreOffice is installed) the written
+// workbooks opened by it and compared cell by cell.
+class SheetsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fixtureCells_data();
+    void fixtureCells();
+    void roundTrips_data();
+    void roundTrips();
+    void listOptions_data();
+    void listOptions();
+    void hostileFiles_data();
+    void hostileFiles();
+    void formatKinds_data();
+    void formatKinds();
+    void isoValues();
+    void namespacePrefixes();
+    void libreOfficeReadsWhatIsWritten_data();
+    void libreOfficeReadsWhatIsWritten();
+};
+
+namespace {
+
+const QString fixtures = QStringLiteral(TEMPOLIX_SHEET_FIXTURES);
+
+// A whole sheet as the project's reader sees it, by cell reference.
+struct Cells {
+    std::map<std::string, SheetCell> byReference;
+    std::string sheetName;
+    QString error;
+};
+
+Cells readSheet(const QString &path)
+{
+    Cells cells;
+    const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        cells.error = "cannot open " + path;
+        return cells;
+    }
+    try {
+        std::unique_ptr<SheetReader> reader;
+        if (path.endsWith(".xlsx"))
+            reader = std::make_unique<XlsxReader>(fd, path.toStdString());
+        else
+            reader = std::make_unique<OdsReader>(fd, path.toStdString());
+        cells.sheetName = reader->sheetName();
+        SheetRow row;
+        while (reader->next(row)) {
+            for (const SheetCell &cell : row.cells)
+                cells.byReference[cellReference(cell.column, row.index)] = cell;
+        }
+    } catch (const SheetError &error) {
+        cells.error = QString::fromStdString(error.message);
+    }
+    ::close(fd);
+    return cells;
+}
+
+// A cell as a word for comparing: "time 32519999" (milliseconds), "text Zoé",
+// "number 0.5", "date 46376", "boolean 1", "empty".
+QString describe(const SheetCell *cell)
+{
+    if (!cell)
+        return "empty";
+    switch (cell->kind) {
+    case CellKind::Empty:
+        return "empty";
+    case CellKind::Text:
+        return "text " + QString::fromStdString(cell->text);
+    case CellKind::Error:
+        return "error " + QString::fromStdString(cell->text);
+    case CellKind::Number:
+        return "number " + QString::number(cell->number, 'g', 17);
+    case CellKind::Boolean:
+        return "boolean " + QString::number(cell->number);
+    case CellKind::Date:
+        return "date " + QString::number(cell->number, 'g', 17);
+    case CellKind::Time:
+        return "time " + QString::number(std::llround(cell->number * 86400000.0));
+    }
+    return {};
+}
+
+QString describe(const Cells &cells, const std::string &reference)
+{
+    const auto it = cells.byReference.find(reference);
+    return describe(it == cells.byReference.end() ? nullptr : &it->second);
+}
+
+struct ZipPart {
+    const char *name;
+    QByteArray content;
+};
+
+// An archive of the given parts, as a hostile or hand-made workbook.
+void writeZip(const QString &path, const std::vector<ZipPart> &parts)
+{
+    int error = 0;
+    zip_t *archive = zip_open(path.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    QVERIFY(archive);
+    for (const ZipPart &part : parts) {
+        zip_source_t *source = zip_source_buffer(archive, part.content.constData(), std::size_t(part.content.size()), 0);
+        QVERIFY(zip_file_add(archive, part.name, source, 0) >= 0);
+    }
+    QCOMPARE(zip_close(archive), 0);
+}
+
+QByteArray worksheet(const QByteArray &rows, const QByteArray &prologue = {})
+{
+    return prologue + R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" + rows
+        + "</sheetData></worksheet>";
+}
+
+std::vector<ZipPart> xlsxParts(const QByteArray &sheet, const QByteArray &sharedStrings = {})
+{
+    std::vector<ZipPart> parts{
+        {"xl/workbook.xml",
+         R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Liste" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels",
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>)"},
+        {"xl/worksheets/sheet1.xml", sheet},
+    };
+    if (!sharedStrings.isEmpty())
+        parts.push_back({"xl/sharedStrings.xml", sharedStrings});
+    return parts;
+}
+
+QByteArray odsContent(const QByteArray &rows, const QByteArray &prologue = {})
+{
+    return prologue
+        + R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body><office:spreadsheet><table:table table:name="Liste">)"
+        + rows + "</table:table></office:spreadsheet></office:body></office:document-content>";
+}
+
+const QByteArray headerRow = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>depart</t></is></c><c r="B1" t="inlineStr"><is><t>arrivee</t></is></c></row>)";
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+} // namespace
+
+void SheetsTest::fixtureCells_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("cell");
+    for (const char *file : {"course.xlsx", "course.ods"}) {
+        const auto row = [&](const char *reference, const char *cell) {
+            QTest::addRow("%s %s", file, reference) << QString(file) << QString(reference) << QString(cell);
+        };
+        row("C1", "text Départ");
+        row("B2", "text Zoé Lefèvre");
+        // Stored to the millisecond, shown to the hundredth.
+        row("D2", "time 32519999");
+        row("C2", "time 32400000");
+        row("E2", "date 46376");
+        row("F2", "boolean 1");
+        row("F3", "boolean 0");
+        // Two spaces inside a text stay two.
+        row("B3", "text Éloïse  Dupré");
+        row("C3", "text 09:00:10,5");
+        // The empty row has no cells.
+        row("A4", "empty");
+        row("D5", "time 34800250");
+        row("C7", "number 0.5");
+        row("A7", "number 5");
+        // The second sheet is never read.
+        row("A8", "empty");
+    }
+}
+
+void SheetsTest::fixtureCells()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, reference);
+    QFETCH(QString, cell);
+    const Cells cells = readSheet(fixtures + '/' + file);
+    QVERIFY2(cells.error.isEmpty(), qPrintable(cells.error));
+    QCOMPARE(cells.sheetName, std::string("Course"));
+    QCOMPARE(describe(cells, reference.toStdString()), cell);
+    QCOMPARE(cells.byReference.at("D5").formula, true);
+}
+
+void SheetsTest::roundTrips_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    for (const char *input : {"course.xlsx", "course.ods"}) {
+        for (const char *output : {"out.xlsx", "out.ods", "out.csv"})
+            QTest::addRow("%s to %s", input, output) << QString(input) << QString(output);
+    }
+}
+
+void SheetsTest::roundTrips()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString in = dir.filePath(input);
+    QVERIFY(QFile::copy(fixtures + '/' + input, in));
+    const QString out = dir.filePath(output);
+    std::ostringstream errors;
+    ListFileOptions options;
+    options.errors = &errors;
+    options.inputName = input.toStdString();
+    const ListFileOutcome outcome = computeListFile(in.toStdString(), out.toStdString(), options);
+    QVERIFY2(outcome.failure.empty(), outcome.failure.c_str());
+    QCOMPARE(outcome.status, 1);
+    QCOMPARE(outcome.rows, 5u);
+    QCOMPARE(outcome.notComputed, 1u);
+    QCOMPARE(outcome.firstMessages, std::vector<std::string>{input.toStdString()
+                                                            + ":C7: colonne depart : le nombre 0.5 n'est pas une heure "
+                                                              "(la cellule n'a pas de format d'heure)"});
+    QCOMPARE(outcome.notes.size(), std::size_t(1));
+    const QString said = QString::fromStdString(errors.str());
+    QCOMPARE(said.count("les formules sont écrites avec leur dernière valeur calculée"), 1);
+    QVERIFY(said.endsWith(input + ": 1 ligne non calculée sur 5\n"));
+    QCOMPARE(filesIn(dir.path()), QStringList({input, output}));
+
+    if (output.endsWith(".csv")) {
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()),
+                 "Dossard,Coureur,Départ,Arrivée,Inscrit le,Licencié,net\n"
+                 "1,Zoé Lefèvre,09:00:00.000,09:01:59.999,2026-12-20,TRUE,00:01:59.99\n"
+                 "2,Éloïse  Dupré,\"09:00:10,5\",09:45:00.250,,FALSE,00:44:49.75\n"
+                 "\n"
+                 "3,Formule,09:10:00.000,09:40:00.250,,,00:30:00.25\n"
+                 "4,Négatif,10:00:00.000,09:59:58.500,,,-00:00:01.50\n"
+                 "5,Nombre,0.5,12:30:00.000\n");
+        return;
+    }
+    const Cells before = readSheet(in);
+    const Cells after = readSheet(out);
+    QVERIFY2(after.error.isEmpty(), qPrintable(after.error));
+    QCOMPARE(after.sheetName, std::string("Course"));
+    // The computed column, exactly: the net cut to the hundredth, a negative one as text.
+    QCOMPARE(describe(after, "G1"), "text net");
+    QCOMPARE(describe(after, "G2"), "time 119990");
+    QCOMPARE(describe(after, "G3"), "time 2689750");
+    QCOMPARE(describe(after, "G5"), "time 1800250");
+    QCOMPARE(describe(after, "G6"), "text -00:00:01.50");
+    QCOMPARE(describe(after, "G7"), "empty");
+    // Every other cell as it was, its kind and its value.
+    for (const auto &[reference, cell] : before.byReference)
+        QCOMPARE(describe(after, reference), describe(&cell));
+    QCOMPARE(after.byReference.size(), before.byReference.size() + 5);
+}
+
+void SheetsTest::listOptions_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("cell");
+    const QByteArray times = R"(<row r="2"><c r="A2" t="inlineStr"><is><t>08:00:00</t></is></c><c r="B2" t="inlineStr"><is><t>08:00:01.234</t></is></c></row>)";
+    QTest::newRow("net to the millisecond") << QString(headerRow + times) << "ms" << 0 << "C2" << "time 1234";
+    QTest::newRow("net to the hundredth") << QString(headerRow + times) << "" << 0 << "C2" << "time 1230";
+    QTest::newRow("arrival") << R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Start</t></is></c><c r="B1" t="inlineStr"><is><t>Temps net</t></is></c></row>)"
+                                    R"(<row r="2"><c r="A2" t="inlineStr"><is><t>08:00:00</t></is></c><c r="B2" t="inlineStr"><is><t>1:05.25</t></is></c></row>)"
+                             << "arrivee" << 0 << "C2" << "time 28865250";
+    QTest::newRow("no header") << QString(times) << "no-header" << 0 << "C2" << "time 1230";
+    QTest::newRow("columns by number") << R"(<row r="1"><c r="B1" t="inlineStr"><is><t>08:00:00</t></is></c><c r="D1" t="inlineStr"><is><t>08:00:02</t></is></c></row>)"
+                                       << "no-header depart=2 arrivee=4" << 0 << "E1" << "time 2000";
+    QTest::newRow("an existing computed column filled") << R"(<row r="1"><c r="A1" t="inlineStr"><is><t>net</t></is></c><c r="B1" t="inlineStr"><is><t>depart</t></is></c><c r="C1" t="inlineStr"><is><t>arrivee</t></is></c></row>)"
+                                                                R"(<row r="2"><c r="A2" t="inlineStr"><is><t>old</t></is></c><c r="B2" t="inlineStr"><is><t>08:00:00</t></is></c><c r="C2" t="inlineStr"><is><t>08:00:03</t></is></c></row>)"
+                                                        << "" << 0 << "A2" << "time 3000";
+    QTest::newRow("a row that fails empties it") << R"(<row r="1"><c r="A1" t="inlineStr"><is><t>net</t></is></c><c r="B1" t="inlineStr"><is><t>depart</t></is></c><c r="C1" t="inlineStr"><is><t>arrivee</t></is></c></row>)"
+                                                         R"(<row r="2"><c r="A2" t="inlineStr"><is><t>old</t></is></c><c r="B2" t="inlineStr"><is><t>8h</t></is></c><c r="C2" t="inlineStr"><is><t>08:00:03</t></is></c></row>)"
+                                                 << "" << 1 << "A2" << "empty";
+    QTest::newRow("an empty input cell") << QString(headerRow + R"(<row r="2"><c r="B2" t="inlineStr"><is><t>08:00:00</t></is></c></row>)")
+                                         << "" << 1 << "C2" << "empty";
+    QTest::newRow("a result out of range") << QString(headerRow + R"(<row r="2"><c r="A2" t="inlineStr"><is><t>-596:00:00</t></is></c><c r="B2" t="inlineStr"><is><t>596:00:00</t></is></c></row>)")
+                                           << "" << 1 << "C2" << "empty";
+    QTest::newRow("a column missing") << QString(headerRow) << "depart=Start" << 2 << "" << "";
+}
+
+void SheetsTest::listOptions()
+{
+    QFETCH(QString, rows);
+    QFETCH(QString, words);
+    QFETCH(int, status);
+    QFETCH(QString, reference);
+    QFETCH(QString, cell);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString in = dir.filePath("in.xlsx");
+    writeZip(in, xlsxParts(worksheet(rows.toUtf8())));
+    ListFileOptions options;
+    for (const QString &word : words.split(' ', Qt::SkipEmptyParts)) {
+        const std::string value = word.mid(word.indexOf('=') + 1).toStdString();
+        if (word == "ms")
+            options.netToMillisecond = true;
+        else if (word == "arrivee")
+            options.mode = CalcArrivee;
+        else if (word == "no-header")
+            options.header = false;
+        else if (word.startsWith("depart="))
+            options.columns[std::size_t(Field::EditDepart)] = value;
+        else if (word.startsWith("arrivee="))
+            options.columns[std::size_t(Field::EditArrivee)] = value;
+    }
+    const QString out = dir.filePath("out.ods");
+    const ListFileOutcome outcome = computeListFile(in.toStdString(), out.toStdString(), options);
+    QCOMPARE(outcome.status, status);
+    if (status == 2) {
+        QVERIFY(QString::fromStdString(outcome.failure).contains("colonne depart : l'en-tête n'a pas de colonne \"Start\""));
+        QVERIFY(!QFile::exists(out));
+        return;
+    }
+    const Cells after = readSheet(out);
+    QVERIFY2(after.error.isEmpty(), qPrintable(after.error));
+    QCOMPARE(describe(after, reference.toStdString()), cell);
+    if (status == 1)
+        QCOMPARE(outcome.firstMessages.size(), std::size_t(1));
+}
+
+void SheetsTest::hostileFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("failure");
+    QTemporaryDir dir;
+    const auto zipped = [&](const std::vector<ZipPart> &parts) {
+        const QString path = dir.filePath("made.zip");
+        writeZip(path, parts);
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray laughs = R"(<?xml version="1.0"?><!DOCTYPE w [<!ENTITY a "ha"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;">]>)";
+    const QByteArray external = R"(<?xml version="1.0"?><!DOCTYPE w [<!ENTITY x SYSTEM "file:///etc/passwd">]>)";
+    QTest::newRow("entity expansion") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + "<row r=\"2\"><c t=\"inlineStr\"><is><t>&c;</t></is></c></row>", laughs)))
+                                      << "déclaration d'entité XML refusée";
+    QTest::newRow("external entity") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + "<row r=\"2\"><c t=\"inlineStr\"><is><t>&x;</t></is></c></row>", external)))
+                                     << "déclaration d'entité XML refusée";
+    QTest::newRow("entity in the shared strings") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow), laughs + R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>&c;</t></si></sst>)"))
+                                                  << "déclaration d'entité XML refusée";
+    QTest::newRow("entity in an ods") << "in.ods" << zipped({{"content.xml", odsContent("<table:table-row/>", external)}})
+                                      << "déclaration d'entité XML refusée";
+    QTest::newRow("malformed xml") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + "<row r=\"2\"><c>")))
+                                   << "XML mal formé";
+    QTest::newRow("xml cut short") << "in.ods" << zipped({{"content.xml", odsContent("<table:table-row>").left(300)}})
+                                   << "XML mal formé";
+    QTest::newRow("not a zip") << "in.xlsx" << QByteArray("depart,arrivee\n08:00:00,08:00:01\n")
+                               << "ce n'est pas un classeur (pas une archive zip)";
+    QFile fixture(fixtures + "/course.xlsx");
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    const QByteArray whole = fixture.readAll();
+    QTest::newRow("zip cut short") << "in.xlsx" << whole.left(whole.size() / 2) << "course";
+    QByteArray flipped = whole;
+    // A byte of the first entry's compressed data changed: its checksum no longer matches.
+    flipped[60] = char(flipped[60] ^ 0x55);
+    QTest::newRow("zip corrupted") << "in.xlsx" << flipped << "zip";
+    QTest::newRow("no workbook in the zip") << "in.xlsx" << zipped({{"hello.txt", "hello"}}) << "pas de classeur .xlsx";
+    // Sixteen megabytes of blanks inside the sheet: a few kilobytes zipped.
+    QTest::newRow("zip bomb") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + QByteArray(16 << 20, ' '))))
+                              << "se décompresse plus de 200 fois sa taille : refusé (bombe de décompression ?)";
+    QTest::newRow("ods bomb of repeated cells") << "in.ods"
+                                                << zipped({{"content.xml", odsContent(R"(<table:table-row table:number-rows-repeated="1000000"><table:table-cell table:number-columns-repeated="1000" office:value-type="float" office:value="1"/></table:table-row>)")}})
+                                                << "cellules une fois les répétitions comptées : refusé";
+    QTest::newRow("rows backwards") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="5"/><row r="3"/>)")))
+                                    << "la ligne 3 vient après la ligne 5";
+    QTest::newRow("row past the last") << "in.xlsx" << zipped(xlsxParts(worksheet(R"(<row r="2000000"><c><v>1</v></c></row>)")))
+                                       << "plus de 1048576 lignes";
+    QTest::newRow("shared string missing") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="A2" t="s"><v>7</v></c></row>)")))
+                                           << "A2: texte partagé 7 absent";
+    QTest::newRow("number unreadable") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="A2"><v>1e99999</v></c></row>)")))
+                                       << "A2: nombre \"1e99999\" illisible";
+    QTest::newRow("ods of another kind") << "in.ods" << zipped({{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", odsContent("")}})
+                                         << "pas un classeur OpenDocument";
+}
+
+void SheetsTest::hostileFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, failure);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString in = dir.filePath(name);
+    QFile file(in);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    for (const char *outputName : {"out.xlsx", "out.ods", "out.csv"}) {
+        std::ostringstream errors;
+        ListFileOptions options;
+        options.errors = &errors;
+        options.inputName = "course";
+        const QString out = dir.filePath(outputName);
+        const ListFileOutcome outcome = computeListFile(in.toStdString(), out.toStdString(), options);
+        QCOMPARE(outcome.status, 1);
+        QVERIFY2(QString::fromStdString(outcome.failure).contains(failure), outcome.failure.c_str());
+        QVERIFY(QString::fromStdString(outcome.failure).startsWith("course: "));
+        QCOMPARE(QString::fromStdString(errors.str()), "tempolix: " + QString::fromStdString(outcome.failure) + '\n');
+        // Nothing written, no temporary file left.
+        QCOMPARE(filesIn(dir.path()), QStringList{name});
+    }
+}
+
+void SheetsTest::formatKinds_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("general") << 0 << "" << int(CellKind::Number);
+    QTest::newRow("built-in date") << 14 << "" << int(CellKind::Date);
+    QTest::newRow("built-in time") << 21 << "" << int(CellKind::Time);
+    QTest::newRow("built-in elapsed") << 46 << "" << int(CellKind::Time);
+    QTest::newRow("built-in percent") << 10 << "" << int(CellKind::Number);
+    QTest::newRow("calc's default time") << 165 << "[HH]:MM:SS,00" << int(CellKind::Time);
+    QTest::newRow("minutes and seconds") << 165 << "mm:ss.0" << int(CellKind::Time);
+    QTest::newRow("elapsed minutes") << 165 << "[mm]" << int(CellKind::Time);
+    QTest::newRow("date") << 165 << "dd/mm/yyyy" << int(CellKind::Date);
+    QTest::newRow("date and time") << 165 << "yyyy-mm-dd hh:mm" << int(CellKind::Date);
+    QTest::newRow("month alone") << 165 << "mmmm" << int(CellKind::Date);
+    QTest::newRow("quoted letters") << 165 << "0.00\" h\"" << int(CellKind::Number);
+    QTest::newRow("escaped letter") << 165 << "0\\s" << int(CellKind::Number);
+    QTest::newRow("colour and locale") << 165 << "[Red][$-40C]0.00" << int(CellKind::Number);
+    QTest::newRow("boolean shown as text") << 165 << "\"TRUE\";\"TRUE\";\"FALSE\"" << int(CellKind::Number);
+}
+
+void SheetsTest::formatKinds()
+{
+    QFETCH(int, id);
+    QFETCH(QString, code);
+    QFETCH(int, kind);
+    QCOMPARE(int(kindOfNumberFormat(std::uint16_t(id), code.toStdString())), kind);
+}
+
+void SheetsTest::isoValues()
+{
+    double days = 0;
+    QVERIFY(readIsoDuration("PT09H01M59.999S", days));
+    QCOMPARE(std::llround(days * 86400000), 32519999ll);
+    QVERIFY(readIsoDuration("-PT00H00M01.5S", days));
+    QCOMPARE(std::llround(days * 86400000), -1500ll);
+    QVERIFY(readIsoDuration("P1DT2H", days));
+    QCOMPARE(std::llround(days * 86400000), 93600000ll);
+    QVERIFY(!readIsoDuration("PT", days));
+    QVERIFY(!readIsoDuration("PT5X", days));
+    QVERIFY(!readIsoDuration("09:00:00", days));
+    QVERIFY(readIsoDate("2026-12-20", days));
+    QCOMPARE(days, 46376.0);
+    QVERIFY(readIsoDate("1899-12-30T12:00:00", days));
+    QCOMPARE(days, 0.5);
+    QVERIFY(readIsoDate("1900-03-01", days));
+    QCOMPARE(days, 61.0);
+    QVERIFY(!readIsoDate("2026-13-01", days));
+    QVERIFY(!readIsoDate("2026-12-20T25:00", days));
+    int year = 0;
+    unsigned month = 0, day = 0;
+    dateOfSerial(46376, year, month, day);
+    QCOMPARE(year, 2026);
+    QCOMPARE(month, 12u);
+    QCOMPARE(day, 20u);
+}
+
+// Namespaces by their URIs, whatever the prefixes a writer chose, and
+// declarations that change in the middle of a document.
+void SheetsTest::namespacePrefixes()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString xlsx = dir.filePath("prefixed.xlsx");
+    writeZip(xlsx, xlsxParts(R"(<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:sheetData>)"
+                             R"(<x:row r="1"><x:c r="B1" t="inlineStr"><x:is><x:t>un</x:t></x:is></x:c></x:row>)"
+                             // The same prefix, another namespace, for this row only: not a row of the sheet.
+                             R"(<x:row r="2" xmlns:x="urn:other"><x:c r="B2" t="inlineStr"><x:is><x:t>autre</x:t></x:is></x:c></x:row>)"
+                             R"(<row r="3" xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><c r="C3"><v>3</v></c></row>)"
+                             R"(</x:sheetData></x:worksheet>)"));
+    const Cells cells = readSheet(xlsx);
+    QVERIFY2(cells.error.isEmpty(), qPrintable(cells.error));
+    QCOMPARE(describe(cells, "B1"), "text un");
+    QCOMPARE(describe(cells, "B2"), "empty");
+    QCOMPARE(describe(cells, "C3"), "number 3");
+
+    const QString ods = dir.filePath("prefixed.ods");
+    writeZip(ods, {{"content.xml", R"(<d:document-content xmlns:d="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:t="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:p="urn:oasis:names:tc:opendocument:xmlns:text:1.0">)"
+                                   R"(<d:body><d:spreadsheet><t:table t:name="Liste"><t:table-row>)"
+                                   R"(<t:table-cell d:value-type="time" d:time-value="PT01H00M00.5S"/>)"
+                                   R"(<t:table-cell><p:p>deux</p:p></t:table-cell>)"
+                                   R"(</t:table-row></t:table></d:spreadsheet></d:body></d:document-content>)"}});
+    const Cells sheet = readSheet(ods);
+    QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
+    QCOMPARE(sheet.sheetName, std::string("Liste"));
+    QCOMPARE(describe(sheet, "A1"), "time 3600500");
+    QCOMPARE(describe(sheet, "B1"), "text deux");
+}
+
+void SheetsTest::libreOfficeReadsWhatIsWritten_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("converted");
+    QTest::newRow("xlsx written, saved as ods") << "course.ods" << "out.xlsx" << "ods";
+    QTest::newRow("ods written, saved as xlsx") << "course.xlsx" << "out.ods" << "xlsx";
+}
+
+void SheetsTest::libreOfficeReadsWhatIsWritten()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, written);
+    QFETCH(QString, converted);
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    if (soffice.isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed: tools/packages.d/sheets.txt installs it");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString out = dir.filePath(written);
+    ListFileOptions options;
+    const ListFileOutcome outcome = computeListFile((fixtures + '/' + input).toStdString(), out.toStdString(), options);
+    QVERIFY2(outcome.failure.empty(), outcome.failure.c_str());
+
+    // A profile of its own, so that a LibreOffice already running does not take the conversion.
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", dir.filePath("home"));
+    process.setProcessEnvironment(environment);
+    const QString folder = dir.filePath("converted");
+    process.start(soffice, {"-env:UserInstallation=file://" + dir.filePath("profile"), "--headless", "--convert-to",
+                            converted, "--outdir", folder, out});
+    QVERIFY(process.waitForFinished(120000));
+    QCOMPARE(process.exitCode(), 0);
+    const QString result = folder + "/out." + converted;
+    QVERIFY2(QFile::exists(result), process.readAllStandardError().constData());
+
+    const Cells ours = readSheet(out);
+    const Cells theirs = readSheet(result);
+    QVERIFY2(theirs.error.isEmpty(), qPrintable(theirs.error));
+    QCOMPARE(theirs.sheetName, ours.sheetName);
+    std::set<std::string> references;
+    for (const auto &[reference, cell] : ours.byReference)
+        references.insert(reference);
+    for (const auto &[reference, cell] : theirs.byReference)
+        references.insert(reference);
+    for (const std::string &reference : references)
+        QCOMPARE(QString::fromStdString(reference) + ' ' + describe(theirs, reference), QString::fromStdString(reference) + ' ' + describe(ours, reference));
+    // The computed column's format as LibreOffice kept it.
+    if (converted == "xlsx") {
+        QCOMPARE(theirs.byReference.at("G2").kind, CellKind::Time);
+        QCOMPARE(QString::fromStdString(theirs.byReference.at("G2").numberFormat).toLower(), "[hh]:mm:ss.00");
+    }
+}
+
+QTEST_GUILESS_MAIN(SheetsTest)
+#include "tst_sheets.moc"

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Builds the libraries the command line reads and writes workbooks with
+# (zlib, expat, libzip, libxlsxwriter) for 64-bit Windows, as static
+# libraries, from Debian's own source packages with Debian's mingw-w64, into
+# the cache tools/windows/build-qt.sh uses, and prints the folder. A build is
+# reused while the versions and the options below stay the same: both name
+# the folder. A cross build finds them through pkg-config:
+#   PKG_CONFIG_LIBDIR="$(bash tools/windows/build-deps.sh)/lib/pkgconfig" cmake ...
+#   bash tools/windows/build-deps.sh        (TEMPOLIX_WINDOWS_CACHE to move the cache)
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+cache="${TEMPOLIX_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tempolix-windows}"
+
+# The Windows libraries are the very versions Linux builds link, so that both
+# programs read a workbook alike.
+packages=(zlib1g-dev:zlib libexpat1-dev:expat libzip-dev:libzip libxlsxwriter-dev:libxlsxwriter)
+versions=()
+for entry in "${packages[@]}"; do
+    versions+=("${entry#*:}=$(dpkg-query -W -f='${source:Version}' "${entry%%:*}")")
+done
+common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release
+        -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF)
+zip_options=(-DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_GNUTLS=OFF -DENABLE_OPENSSL=OFF -DENABLE_MBEDTLS=OFF
+             -DENABLE_COMMONCRYPTO=OFF -DENABLE_WINDOWS_CRYPTO=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF
+             -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF)
+expat_options=(-DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF
+               -DEXPAT_SHARED_LIBS=OFF)
+key="$(printf '%s\n' "${versions[@]}" "${common[@]}" "${zip_options[@]}" "${expat_options[@]}" | sha256sum | cut -c1-12)"
+prefix="$cache/deps-mingw-$key"
+if [[ -f $prefix/.complete ]]; then
+    echo "$prefix"
+    exit 0
+fi
+
+work="$cache/work-deps-$key"
+rm -rf "$work" "$prefix"
+mkdir -p "$work"
+# The source packages through a list of our own, made from the machine's own
+# apt sources with their type changed to deb-src; the system's lists stay as
+# they are.
+sed -E 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$work/sources.sources"
+mkdir -p "$work/lists/partial"
+apt_private=(-o Dir::Etc::sourcelist="$work/sources.sources" -o Dir::Etc::sourceparts=/nonexistent
+             -o Dir::State::Lists="$work/lists" -o APT::Sandbox::User=root)
+apt-get "${apt_private[@]}" update -qq >&2
+
+# fetch NAME: the source package NAME at the version installed, unpacked in src-NAME.
+fetch() {
+    local name="$1" version
+    for entry in "${versions[@]}"; do [[ ${entry%%=*} == "$name" ]] && version="${entry#*=}"; done
+    (cd "$work" && apt-get "${apt_private[@]}" source -qq --download-only "$name=$version" >&2 &&
+        dpkg-source --no-check -x "${name}"_*.dsc "src-$name" >&2)
+}
+configure() {
+    local name="$1" folder="$2"
+    shift 2
+    cmake -S "$work/src-$name/$folder" -B "$work/build-$name" "${common[@]}" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+        -DZLIB_ROOT="$prefix" -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" "$@" >&2
+}
+# build NAME SOURCE-FOLDER CMAKE-OPTIONS...: fetched, built and installed into the prefix.
+build() {
+    fetch "$1"
+    configure "$@"
+    cmake --build "$work/build-$1" >&2
+    cmake --install "$work/build-$1" >&2
+}
+
+# zlib: its static library alone (Debian's source leaves out the Windows
+# resource file its DLL needs), installed by hand under the usual name.
+fetch zlib
+configure zlib .
+cmake --build "$work/build-zlib" --target zlibstatic >&2
+mkdir -p "$prefix/lib" "$prefix/include"
+cp "$work/build-zlib/libzlibstatic.a" "$prefix/lib/libz.a"
+cp "$work/src-zlib/zlib.h" "$work/build-zlib/zconf.h" "$prefix/include/"
+# expat: Debian's patches test XML_DTD and XML_GE for 1, as its own build
+# defines them; expat's CMake defines XML_DTD empty.
+fetch expat
+configure expat expat "${expat_options[@]}"
+sed -i -E 's/^#define XML_DTD$/#define XML_DTD 1\n#define XML_GE 1/' "$work/build-expat/expat_config.h"
+cmake --build "$work/build-expat" >&2
+cmake --install "$work/build-expat" >&2
+build libzip . "${zip_options[@]}"
+build libxlsxwriter . -DUSE_SYSTEM_MINIZIP=OFF -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF
+
+# pkg-config files for static linking, each with what its library needs and
+# the definitions that keep its headers from asking for a DLL.
+mkdir -p "$prefix/lib/pkgconfig"
+rm -f "$prefix"/lib/pkgconfig/*.pc
+pc() {
+    cat > "$prefix/lib/pkgconfig/$1.pc" <<PC
+prefix=$prefix
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: $1
+Description: $1 (static, mingw-w64)
+Version: $2
+Cflags: -I\${includedir} $3
+Libs: -L\${libdir} $4
+PC
+}
+upstream() { local v="${1#*=}"; v="${v#*:}"; v="${v%%-*}"; v="${v%%+*}"; echo "$v"; }
+pc zlib "$(upstream "${versions[0]}")" "" "-lz"
+pc expat "$(upstream "${versions[1]}")" "-DXML_STATIC" "-lexpat"
+pc libzip "$(upstream "${versions[2]}")" "-DZIP_STATIC" "-lzip -lz -lbcrypt -ladvapi32"
+pc xlsxwriter "$(upstream "${versions[3]}")" "" "-lxlsxwriter -lz"
+touch "$prefix/.complete"
+rm -rf "$work"
+echo "$prefix"
