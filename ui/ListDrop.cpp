@@ -1,6 +1,7 @@
 #include "ListDrop.h"
 
 #include "ErrorReport.h"
+#include "ListModule.h"
 
 #include <QApplication>
 #include <QDir>
@@ -166,6 +167,15 @@ void ListDrop::saveAndCompute(const QString &input, CalcMode mode)
     // Nothing may leave into the event loop: a fault here is reported in the
     // list's own box, not the handlers' error box.
     try {
+        // Loaded now, before the dialog: without it no list can be computed,
+        // and the box says so before any name is asked for.
+        QString missing;
+        const TempolixLists *lists = loadListModule(missing);
+        if (!lists) {
+            m_asking = false;
+            report({QMessageBox::Warning, QStringLiteral("Aucun fichier écrit : %1.").arg(missing)});
+            return;
+        }
         const QString chosen = QFileDialog::getSaveFileName(&m_window, QStringLiteral("Enregistrer la liste calculée"),
                                                             proposedSavePath(input, mode), listFileFilter());
         m_asking = false;
@@ -177,22 +187,22 @@ void ListDrop::saveAndCompute(const QString &input, CalcMode mode)
                                      QStringLiteral("%1 existe déjà. Le remplacer ?").arg(nativeName(output.path)))
                 != QMessageBox::Yes)
             return;
-        ListFileOptions options;
-        options.mode = mode;
-        options.overwrite = true;
-        options.inputName = QFileInfo(input).fileName().toStdString();
         m_output = output.path;
-        m_worker = QThread::create([this, in = localPath(input), out = localPath(output.path), options] {
-            try {
-                m_outcome = computeListFile(in, out, options);
-            } catch (const std::exception &error) {
-                m_outcome = ListFileOutcome{};
-                m_outcome.status = 1;
-                m_outcome.failure = error.what();
-            } catch (...) {
-                m_outcome = ListFileOutcome{};
-                m_outcome.status = 1;
-                m_outcome.failure = "erreur inattendue";
+        m_worker = QThread::create([this, lists, in = localPath(input), out = localPath(output.path),
+                                    name = QFileInfo(input).fileName().toStdString(), mode] {
+            m_outcome = ListFileOutcome{};
+            m_textLost = false;
+            const TempolixListRequest request{in.c_str(), out.c_str(), name.c_str(), int(mode), 1};
+            TempolixListResult result{};
+            lists->compute(&request, &result, &ListDrop::takeText, this);
+            m_outcome.status = result.status;
+            m_outcome.rows = result.rows;
+            m_outcome.notComputed = result.notComputed;
+            if (m_textLost) {
+                try {
+                    m_outcome.failure = "erreur inattendue";
+                } catch (...) {
+                }
             }
         });
         connect(m_worker, &QThread::finished, this, &ListDrop::computed);
@@ -204,6 +214,30 @@ void ListDrop::saveAndCompute(const QString &input, CalcMode mode)
     } catch (...) {
         m_asking = false;
         report({QMessageBox::Warning, QStringLiteral("Aucun fichier écrit : erreur inattendue.")});
+    }
+}
+
+void ListDrop::takeText(void *context, int kind, const char *text, std::size_t size)
+{
+    auto *drop = static_cast<ListDrop *>(context);
+    try {
+        std::string line(text, size);
+        switch (kind) {
+        case TempolixRowMessage:
+            drop->m_outcome.firstMessages.push_back(std::move(line));
+            break;
+        case TempolixNote:
+            drop->m_outcome.notes.push_back(std::move(line));
+            break;
+        default:
+            drop->m_outcome.failure = std::move(line);
+            break;
+        }
+    } catch (...) {
+        // Out of memory for a message: a run that failed must not pass for
+        // one that wrote its output.
+        if (kind != TempolixRowMessage && kind != TempolixNote)
+            drop->m_textLost = true;
     }
 }
 
