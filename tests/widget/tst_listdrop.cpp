@@ -2,6 +2,7 @@
 // save dialog proposes, the report of a run; then drops on the real window,
 // the dialog answered, the output read back and the window as it was.
 #include "ListDrop.h"
+#include "ListModule.h"
 #include "WindowTestCase.h"
 
 #include <QDir>
@@ -564,6 +565,69 @@ private slots:
         QVERIFY2(answers.report.startsWith("Aucun fichier écrit : "), qPrintable(answers.report));
         QVERIFY2(answers.report.contains(why), qPrintable(answers.report));
         QVERIFY(!QFile::exists(dir.filePath("course-net.csv")));
+    }
+
+    // The list module missing, or one that the window refuses: the list's
+    // box says why before any dialog, nothing is written, the window is as
+    // it was, and once the module is back the next list computes.
+    void moduleMissingOrRefused_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QByteArray>("planted");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("no module") << QString() << QByteArray() << "le module des listes est absent (";
+        QTest::newRow("not a library") << QString() << QByteArray("pas une bibliothèque\n")
+                                       << "le module des listes ne se charge pas (";
+        QTest::newRow("another version") << QStringLiteral(TEMPOLIX_OTHER_LISTS_DIR "/lists-other-version")
+                                         << QByteArray() << "est d'une autre version (999, celle-ci attend 1)";
+        QTest::newRow("no entry point") << QStringLiteral(TEMPOLIX_OTHER_LISTS_DIR "/lists-without-entry")
+                                        << QByteArray() << "n'est pas le module des listes de tempolix";
+    }
+    void moduleMissingOrRefused()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QByteArray, planted);
+        QFETCH(QString, why);
+        QTemporaryDir lists;
+        QTemporaryDir modules;
+        QVERIFY(lists.isValid() && modules.isValid());
+        if (folder.isEmpty())
+            folder = modules.path();
+        if (!planted.isEmpty()) {
+            QFile file(QDir(folder).filePath(listModuleFileName()));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(planted);
+        }
+        QVERIFY(QFileInfo::exists(QDir(folder).filePath(listModuleFileName())) != (why.contains("absent")));
+        const QString input = lists.filePath("course.csv");
+        QVERIFY(QFile::copy(fixtures + "/course.csv", input));
+        selectMode(CalcNet);
+        const Appearance before = lookOf(*m_window);
+        setListModuleFolder(folder);
+        const auto restore = qScopeGuard([] { setListModuleFolder({}); });
+
+        Answers answers;
+        answers.answer = lists.filePath("course-net.csv");
+        answerBoxes(answers);
+        const std::unique_ptr<QMimeData> data = filesData({input});
+        QCOMPARE(dropAt(field(*m_window, "EditDepart"), *data), Qt::CopyAction);
+        QTRY_VERIFY(answers.reported);
+        QCOMPARE(answers.icon, QMessageBox::Warning);
+        QVERIFY(answers.proposed.isEmpty());
+        QVERIFY2(answers.report.startsWith("Aucun fichier écrit : "), qPrintable(answers.report));
+        QVERIFY2(answers.report.contains(why), qPrintable(answers.report));
+        QVERIFY2(answers.report.contains(QDir::toNativeSeparators(QDir(folder).filePath(listModuleFileName()))),
+                 qPrintable(answers.report));
+        QCOMPARE(QDir(lists.path()).entryList(QDir::Files), QStringList{"course.csv"});
+        QCOMPARE(lookOf(*m_window), before);
+
+        setListModuleFolder({});
+        Answers again;
+        again.answer = lists.filePath("course-net.csv");
+        answerBoxes(again);
+        QCOMPARE(dropAt(field(*m_window, "EditDepart"), *data), Qt::CopyAction);
+        QTRY_VERIFY(again.reported);
+        QVERIFY2(again.report.startsWith("4 lignes calculées sur 6.\n"), qPrintable(again.report));
     }
 
     // Drops that are not a list go on as before: a field takes their text
