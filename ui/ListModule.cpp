@@ -48,7 +48,8 @@ const TempolixLists *loadListModule(QString &error)
     QLibrary library(path);
     library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!library.load()) {
-        error = QStringLiteral("le module des listes ne se charge pas (%1) : %2").arg(shown, library.errorString());
+        // The system's reason names the file already.
+        error = QStringLiteral("le module des listes ne se charge pas : %1").arg(library.errorString());
         return nullptr;
     }
     const auto entry = reinterpret_cast<TempolixListsEntry>(library.resolve(tempolixListsEntry));

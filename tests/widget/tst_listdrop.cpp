@@ -577,7 +577,7 @@ private slots:
         QTest::addColumn<QString>("why");
         QTest::newRow("no module") << QString() << QByteArray() << "le module des listes est absent (";
         QTest::newRow("not a library") << QString() << QByteArray("pas une bibliothèque\n")
-                                       << "le module des listes ne se charge pas (";
+                                       << "le module des listes ne se charge pas : ";
         QTest::newRow("another version") << QStringLiteral(TEMPOLIX_OTHER_LISTS_DIR "/lists-other-version")
                                          << QByteArray() << "est d'une autre version (999, celle-ci attend 1)";
         QTest::newRow("no entry point") << QStringLiteral(TEMPOLIX_OTHER_LISTS_DIR "/lists-without-entry")
