@@ -13,19 +13,6 @@ std::optional<CalcMode> modeOfCommand(std::string_view name)
     return std::nullopt;
 }
 
-const char *roleName(Field field)
-{
-    switch (field) {
-    case Field::EditDepart:
-        return "depart";
-    case Field::EditArrivee:
-        return "arrivee";
-    case Field::EditNet:
-        break;
-    }
-    return "net";
-}
-
 TimeReading readFieldValue(Field field, std::string_view text, bool commaIsDecimal, Milliseconds &value)
 {
     if (field == Field::EditNet)

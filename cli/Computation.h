@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CalculatorState.h"
+#include "ListFileBasics.h"
 #include "TimeReading.h"
 
 #include <cstdint>
@@ -12,9 +13,6 @@
 
 // The command names of a mode: French as in the window, accented or not, and English.
 std::optional<CalcMode> modeOfCommand(std::string_view name);
-
-// The short name of a field's quantity: "depart", "arrivee", "net".
-const char *roleName(Field field);
 
 // A departure or arrival reads as a clock time, a net time as a duration.
 TimeReading readFieldValue(Field field, std::string_view text, bool commaIsDecimal, Milliseconds &value);

@@ -18,19 +18,6 @@
 
 namespace {
 
-bool endsWithFolded(std::string_view name, std::string_view extension)
-{
-    if (name.size() < extension.size())
-        return false;
-    const std::string_view end = name.substr(name.size() - extension.size());
-    for (std::size_t i = 0; i < end.size(); ++i) {
-        const char c = end[i] >= 'A' && end[i] <= 'Z' ? static_cast<char>(end[i] - 'A' + 'a') : end[i];
-        if (c != extension[i])
-            return false;
-    }
-    return true;
-}
-
 // The lines a run writes to standard error, passed on as they come and the
 // first few kept for the outcome.
 class MessageLines : public std::streambuf
@@ -136,30 +123,6 @@ ListFileOutcome csvToCsv(int inputFd, const std::string &inputName, OutputFile &
 }
 
 } // namespace
-
-std::optional<ListFormat> listFormatOf(std::string_view name)
-{
-    if (endsWithFolded(name, ".csv"))
-        return ListFormat::Csv;
-    if (endsWithFolded(name, ".xlsx"))
-        return ListFormat::Xlsx;
-    if (endsWithFolded(name, ".ods"))
-        return ListFormat::Ods;
-    return std::nullopt;
-}
-
-std::string proposedOutputName(std::string_view input, CalcMode mode)
-{
-    const std::string suffix = std::string("-") + roleName(computedField(mode));
-    const std::size_t slash = input.find_last_of(pathSeparators);
-    const std::size_t dot = input.rfind('.');
-    // A dot that starts the name (".liste") or is in a folder's name is no extension's.
-    const bool hasExtension = dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash + 1)
-        && !(slash == std::string_view::npos && dot == 0);
-    if (!hasExtension)
-        return std::string(input) + suffix;
-    return std::string(input.substr(0, dot)) + suffix + std::string(input.substr(dot));
-}
 
 ListFileOutcome computeListFile(const std::string &input, const std::string &output, const ListFileOptions &options)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CalculatorState.h"
+#include "ListFileBasics.h"
 
 #include <array>
 #include <cstdint>
@@ -15,11 +16,6 @@
 // beside it and renamed at the end, so that a run that fails leaves nothing
 // behind, and an existing file is kept unless overwriting is asked for.
 // Used by the command line (--sheet) and by a list dropped on the window.
-
-enum class ListFormat { Csv, Xlsx, Ods };
-
-// The format a file name's extension names, in any case; none for another.
-std::optional<ListFormat> listFormatOf(std::string_view name);
 
 struct ListFileOptions {
     CalcMode mode = CalcNet;
@@ -38,36 +34,6 @@ struct ListFileOptions {
     // The name of the input in messages; the input's path when empty.
     std::string inputName;
 };
-
-struct ListFileOutcome {
-    // As the command line's: 0 every row computed, 1 rows not computed or a
-    // file that could not be read or written, 2 a usage error (unknown
-    // extension, missing column, an output that exists, the input named as
-    // the output).
-    int status = 0;
-    // The rows of the list (the header and empty rows left out) and those of
-    // them that did not compute.
-    std::uint64_t rows = 0;
-    std::uint64_t notComputed = 0;
-    // The first few row messages, as printed on standard error
-    // ("course.xlsx:C12: colonne depart : ..."), without the line counting them.
-    std::vector<std::string> firstMessages;
-    // Said once of the whole file, the run having gone on: "formulas were
-    // written as their values".
-    std::vector<std::string> notes;
-    // Why the run did not go through, for a file that could not be read or
-    // written at all or a usage error: one line, without "tempolix: ".
-    // Empty when the output was written.
-    std::string failure;
-};
-
-// How many row messages ListFileOutcome keeps.
-constexpr std::size_t listFileMessagesKept = 5;
-
-// The output's name proposed for an input: the input's with "-net",
-// "-arrivee" or "-depart" before its extension ("course.xlsx" gives
-// "course-net.xlsx"; a name without an extension gets it at its end).
-std::string proposedOutputName(std::string_view input, CalcMode mode);
 
 // Reads `input`, computes the mode's column, writes `output`. Never throws
 // for a fault of the files; the outcome tells it.

@@ -75,6 +75,7 @@ MainWindow::MainWindow(QWidget *parent)
     , m_controls(*this, *m_ui, m_items)
     , m_form(m_controls)
     , m_errors(this)
+    , m_listDrop(*this, m_form.state)
 {
     m_ui->setupUi(this);
     // Designer keeps fonts in points; these two are given in pixels.
@@ -93,6 +94,9 @@ MainWindow::MainWindow(QWidget *parent)
     connect(&m_items, &QButtonGroup::idToggled, this, &MainWindow::selectionToggled);
     keepTabOnCheckedItem();
 
+    // The fields take drops of their own; the rest of the window takes those
+    // of a list file.
+    setAcceptDrops(true);
     installEventFilter(this);
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
@@ -174,6 +178,8 @@ std::optional<Field> MainWindow::fieldOf(const QObject *watched) const
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     m_heldKeys.note(*event);
+    if (m_listDrop.handle(event))
+        return true;
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *press = static_cast<QKeyEvent *>(event);

@@ -3,6 +3,7 @@
 #include "ErrorReport.h"
 #include "FormControls.h"
 #include "HeldKeys.h"
+#include "ListDrop.h"
 #include "AutoRepeat.h"
 #include "TForm1.h"
 
@@ -25,7 +26,8 @@ class Form1;
 // handlers of TForm1. Typed characters pass the window's keystroke filter
 // before the focused control gets them; key releases in the three fields,
 // changes of the selected mode and the first activation run their handlers;
-// an error that leaves a handler goes to the error report.
+// an error that leaves a handler goes to the error report. A list file
+// dropped anywhere on the window is computed into a file of its own.
 class MainWindow : public QWidget
 {
     Q_OBJECT
@@ -68,6 +70,7 @@ private:
     ErrorReport m_errors;
     AutoRepeat m_autoRepeat;
     HeldKeys m_heldKeys;
+    ListDrop m_listDrop;
     bool m_activated = false;
     // A field that the mouse has just focused selects its text at the release.
     QPointer<QObject> m_mouseFocused;

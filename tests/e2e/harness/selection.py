@@ -1,6 +1,7 @@
 """Text offered to the program as another X client offers it: as the owner of
 the CLIPBOARD or PRIMARY selection (what a paste or a middle click reads), or
-as the source of a drag that is dropped on the program's window (XDND).
+as the source of a drag that is dropped on the program's window (XDND), text
+or files as a file manager offers them.
 """
 
 import threading
@@ -11,13 +12,19 @@ from Xlib import X, Xatom, display as xdisplay, protocol
 _TEXT_TARGETS = ("UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "STRING", "TEXT")
 
 
-class _Owner:
-    """Answers the conversion requests for one selection with ``text``."""
+def _as_text(text):
+    return {name: text.encode("utf-8") for name in _TEXT_TARGETS}
 
-    def __init__(self, conn, window, selection, text):
-        self.conn, self.window, self.text = conn, window, text.encode("utf-8")
+
+class _Owner:
+    """Answers the conversion requests for one selection with ``values``,
+    bytes by target name."""
+
+    def __init__(self, conn, window, selection, values):
+        self.conn, self.window = conn, window
+        self.values = {conn.intern_atom(name): data for name, data in values.items()}
+        self.targets = list(self.values)
         self.selection = conn.intern_atom(selection)
-        self.targets = [conn.intern_atom(name) for name in _TEXT_TARGETS]
         self.atom_targets = conn.intern_atom("TARGETS")
 
     def own(self):
@@ -32,8 +39,8 @@ class _Owner:
         prop = event.property or event.target
         if event.target == self.atom_targets:
             event.requestor.change_property(prop, Xatom.ATOM, 32, [self.atom_targets] + self.targets)
-        elif event.target in self.targets:
-            event.requestor.change_property(prop, event.target, 8, self.text)
+        elif event.target in self.values:
+            event.requestor.change_property(prop, event.target, 8, self.values[event.target])
         else:
             prop = X.NONE
         notify = protocol.event.SelectionNotify(time=event.time, requestor=event.requestor,
@@ -52,7 +59,7 @@ class SelectionOwner:
     def __init__(self, display_name, selection, text):
         self.conn = xdisplay.Display(display_name)
         self.window = self.conn.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
-        self._owner = _Owner(self.conn, self.window, selection, text)
+        self._owner = _Owner(self.conn, self.window, selection, _as_text(text))
         self._owner.own()
         self._stop = threading.Event()
         self._thread = threading.Thread(target=self._serve, daemon=True)
@@ -74,10 +81,27 @@ def drop_text(display_name, target, x, y, text, timeout=10.0):
     """Drags ``text`` from a window of our own and drops it on the X window
     ``target`` at root position (x, y), by the XDND protocol (version 5).
     Returns whether the target accepted the drop."""
+    values = _as_text(text)
+    return _drop(display_name, target, x, y, {name: values[name] for name in _TEXT_TARGETS[:3]}, timeout)[0]
+
+
+def drop_files(display_name, target, x, y, paths, timeout=10.0):
+    """Drops files as a file manager drags them: their URIs, and their paths
+    as text, offered for a copy, a move or a link. Returns whether the
+    target accepted the drop, and the name of the action it took."""
+    from urllib.parse import quote
+    uris = "".join("file://%s\r\n" % quote(path) for path in paths).encode("utf-8")
+    text = "\n".join(paths).encode("utf-8")
+    return _drop(display_name, target, x, y, {"text/uri-list": uris, "text/plain;charset=utf-8": text,
+                                               "UTF8_STRING": text}, timeout,
+                 actions=("XdndActionCopy", "XdndActionMove", "XdndActionLink"))
+
+
+def _drop(display_name, target, x, y, values, timeout, actions=("XdndActionCopy",)):
     conn = xdisplay.Display(display_name)
     try:
         source = conn.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
-        owner = _Owner(conn, source, "XdndSelection", text)
+        owner = _Owner(conn, source, "XdndSelection", values)
         owner.own()
         atom = conn.intern_atom
         target = conn.create_resource_object("window", target.id)
@@ -100,15 +124,19 @@ def drop_text(display_name, target, x, y, text, timeout=10.0):
                 time.sleep(0.002)
             raise AssertionError("no %s from the drop target within %.0f s" % (name, timeout))
 
-        types = [atom(name) for name in _TEXT_TARGETS[:3]]
+        types = list(owner.targets)
+        if len(actions) > 1:
+            # The actions offered beside the proposed one, as XDND lists them.
+            source.change_property(atom("XdndActionList"), Xatom.ATOM, 32, [atom(name) for name in actions])
         send("XdndEnter", [5 << 24] + types)
-        send("XdndPosition", [0, (int(x) << 16) | int(y), X.CurrentTime, atom("XdndActionCopy")])
+        send("XdndPosition", [0, (int(x) << 16) | int(y), X.CurrentTime, atom(actions[0])])
         status = wait_for("XdndStatus")
         if not status.data[1][1] & 1:
-            send("XdndLeave", [0, 0, 0])
-            return False
+            send("XdndLeave", [0, 0, 0, 0])
+            return False, None
         send("XdndDrop", [0, X.CurrentTime, 0, 0])
         finished = wait_for("XdndFinished")
-        return bool(finished.data[1][1] & 1)
+        action = finished.data[1][2]
+        return bool(finished.data[1][1] & 1), conn.get_atom_name(action) if action else None
     finally:
         conn.close()

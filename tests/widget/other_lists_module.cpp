@@ -1,0 +1,28 @@
+// Modules that stand where the list module should and are not it: one of
+// another version (an install that left an old module behind), and one
+// without the entry point.
+#include "ListsModule.h"
+
+#if defined(_WIN32)
+#define TEMPOLIX_LISTS_EXPORT __declspec(dllexport)
+#else
+#define TEMPOLIX_LISTS_EXPORT __attribute__((visibility("default")))
+#endif
+
+#ifdef TEMPOLIX_OTHER_VERSION
+namespace {
+// Never called: the window reads the version first.
+void compute(const TempolixListRequest *, TempolixListResult *, TempolixListSink, void *) {}
+constexpr TempolixLists table{TEMPOLIX_OTHER_VERSION, compute};
+} // namespace
+
+extern "C" TEMPOLIX_LISTS_EXPORT const TempolixLists *tempolix_lists()
+{
+    return &table;
+}
+#else
+extern "C" TEMPOLIX_LISTS_EXPORT int tempolix_something_else()
+{
+    return 0;
+}
+#endif

@@ -1,0 +1,272 @@
+#include "ListDrop.h"
+
+#include "ErrorReport.h"
+#include "ListModule.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QThread>
+#include <QUrl>
+#include <QWidget>
+
+#include <exception>
+#include <string>
+
+namespace {
+// Plain text: a row message quotes the cell as it was, markup included.
+QString lines(const std::vector<std::string> &texts)
+{
+    QString result;
+    for (const std::string &text : texts)
+        result += u'\n' + QString::fromStdString(text);
+    return result;
+}
+
+// "ligne" and "lignes": French counts 0 and 1 as singular.
+QString rowsComputed(std::uint64_t count)
+{
+    return count < 2 ? QStringLiteral("%1 ligne calculée").arg(count)
+                     : QStringLiteral("%1 lignes calculées").arg(count);
+}
+
+QString nativeName(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).fileName());
+}
+
+std::string localPath(const QString &path)
+{
+    return QFile::encodeName(QDir::toNativeSeparators(path)).toStdString();
+}
+} // namespace
+
+std::optional<QString> droppedListFile(const QMimeData &data)
+{
+    if (!data.hasUrls())
+        return std::nullopt;
+    const QList<QUrl> urls = data.urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return std::nullopt;
+    const QString path = urls.front().toLocalFile();
+    if (path.isEmpty() || !listFormatOf(path.toStdString()))
+        return std::nullopt;
+    return path;
+}
+
+QString proposedSavePath(const QString &input, CalcMode mode)
+{
+    const QFileInfo file(input);
+    const QString name = QString::fromStdString(proposedOutputName(file.fileName().toStdString(), mode));
+    return file.dir().filePath(name);
+}
+
+QString listFileFilter()
+{
+    return QStringLiteral("Listes (*.csv *.xlsx *.ods)");
+}
+
+ListOutput listOutputFor(const QString &chosen, const QString &input)
+{
+    const QFileInfo file(chosen);
+    if (!file.suffix().isEmpty())
+        return {chosen, true};
+    return {chosen + u'.' + QFileInfo(input).suffix(), false};
+}
+
+ListReport listReport(const ListFileOutcome &outcome, const QString &output)
+{
+    if (!outcome.failure.empty()) {
+        return {QMessageBox::Warning,
+                QStringLiteral("Aucun fichier écrit : %1.").arg(QString::fromStdString(outcome.failure))};
+    }
+    if (outcome.rows == 0) {
+        return {QMessageBox::Warning,
+                QStringLiteral("La liste n'a aucune ligne à calculer. Écrit : %1.").arg(nativeName(output))};
+    }
+    const std::uint64_t computed = outcome.rows - outcome.notComputed;
+    QString text = QStringLiteral("%1 sur %2.\nÉcrit : %3.")
+                       .arg(rowsComputed(computed))
+                       .arg(outcome.rows)
+                       .arg(nativeName(output));
+    text += lines(outcome.notes);
+    if (outcome.notComputed == 0)
+        return {QMessageBox::Information, text};
+
+    text += outcome.notComputed == 1 ? QStringLiteral("\n\nLa ligne non calculée :")
+                                     : QStringLiteral("\n\nLes lignes non calculées :");
+    text += lines(outcome.firstMessages);
+    const std::uint64_t shown = outcome.firstMessages.size();
+    if (outcome.notComputed > shown) {
+        const std::uint64_t more = outcome.notComputed - shown;
+        text += more == 1 ? QStringLiteral("\net 1 autre.") : QStringLiteral("\net %1 autres.").arg(more);
+    }
+    return {QMessageBox::Warning, text};
+}
+
+ListDrop::ListDrop(QWidget &window, const CalculatorState &state)
+    : m_window(window)
+    , m_state(state)
+{
+}
+
+ListDrop::~ListDrop()
+{
+    if (m_worker) {
+        m_worker->wait();
+        delete m_worker;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+bool ListDrop::handle(QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    auto *drag = static_cast<QDropEvent *>(event);
+    const QMimeData *data = drag->mimeData();
+    if (!data)
+        return false;
+    try {
+        const std::optional<QString> input = droppedListFile(*data);
+        if (!input)
+            return false;
+        // A list is not text: a field under it does not see it either way.
+        if (computing() || m_asking) {
+            drag->ignore();
+            return true;
+        }
+        // Copied, whatever the source proposes: a file manager that is
+        // answered with a move deletes its own file.
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+        if (type == QEvent::Drop) {
+            // The dialog opens once the drop has been answered: the source
+            // waits for that answer and would otherwise hang while the
+            // dialog is up.
+            m_asking = true;
+            const CalcMode mode = m_state.ModeCalcul;
+            QMetaObject::invokeMethod(
+                this, [this, path = *input, mode] { saveAndCompute(path, mode); }, Qt::QueuedConnection);
+        }
+    } catch (...) {
+        // Out of memory for a file name: the drop is refused.
+        m_asking = false;
+        drag->ignore();
+    }
+    return true;
+}
+
+void ListDrop::saveAndCompute(const QString &input, CalcMode mode)
+{
+    // Nothing may leave into the event loop: a fault here is reported in the
+    // list's own box, not the handlers' error box.
+    try {
+        // Loaded now, before the dialog: without it no list can be computed,
+        // and the box says so before any name is asked for.
+        QString missing;
+        const TempolixLists *lists = loadListModule(missing);
+        if (!lists) {
+            m_asking = false;
+            report({QMessageBox::Warning, QStringLiteral("Aucun fichier écrit : %1.").arg(missing)});
+            return;
+        }
+        const QString chosen = QFileDialog::getSaveFileName(&m_window, QStringLiteral("Enregistrer la liste calculée"),
+                                                            proposedSavePath(input, mode), listFileFilter());
+        m_asking = false;
+        if (chosen.isEmpty())
+            return;
+        const ListOutput output = listOutputFor(chosen, input);
+        if (!output.confirmed && QFileInfo::exists(output.path)
+            && QMessageBox::question(&m_window, QStringLiteral("tempolix"),
+                                     QStringLiteral("%1 existe déjà. Le remplacer ?").arg(nativeName(output.path)))
+                != QMessageBox::Yes)
+            return;
+        m_output = output.path;
+        m_worker = QThread::create([this, lists, in = localPath(input), out = localPath(output.path),
+                                    name = QFileInfo(input).fileName().toStdString(), mode] {
+            m_outcome = ListFileOutcome{};
+            m_textLost = false;
+            const TempolixListRequest request{in.c_str(), out.c_str(), name.c_str(), int(mode), 1};
+            TempolixListResult result{};
+            lists->compute(&request, &result, &ListDrop::takeText, this);
+            m_outcome.status = result.status;
+            m_outcome.rows = result.rows;
+            m_outcome.notComputed = result.notComputed;
+            if (m_textLost) {
+                try {
+                    m_outcome.failure = "erreur inattendue";
+                } catch (...) {
+                }
+            }
+        });
+        connect(m_worker, &QThread::finished, this, &ListDrop::computed);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_worker->start();
+    } catch (const std::exception &error) {
+        m_asking = false;
+        report({QMessageBox::Warning, QStringLiteral("Aucun fichier écrit : %1.").arg(QString::fromUtf8(error.what()))});
+    } catch (...) {
+        m_asking = false;
+        report({QMessageBox::Warning, QStringLiteral("Aucun fichier écrit : erreur inattendue.")});
+    }
+}
+
+void ListDrop::takeText(void *context, int kind, const char *text, std::size_t size)
+{
+    auto *drop = static_cast<ListDrop *>(context);
+    try {
+        std::string line(text, size);
+        switch (kind) {
+        case TempolixRowMessage:
+            drop->m_outcome.firstMessages.push_back(std::move(line));
+            break;
+        case TempolixNote:
+            drop->m_outcome.notes.push_back(std::move(line));
+            break;
+        default:
+            drop->m_outcome.failure = std::move(line);
+            break;
+        }
+    } catch (...) {
+        // Out of memory for a message: a run that failed must not pass for
+        // one that wrote its output.
+        if (kind != TempolixRowMessage && kind != TempolixNote)
+            drop->m_textLost = true;
+    }
+}
+
+void ListDrop::computed()
+{
+    QApplication::restoreOverrideCursor();
+    delete m_worker;
+    m_worker = nullptr;
+    try {
+        report(listReport(m_outcome, m_output));
+    } catch (const std::exception &error) {
+        report({QMessageBox::Warning, QString::fromUtf8(error.what())});
+    } catch (...) {
+        report({QMessageBox::Warning, QStringLiteral("erreur inattendue")});
+    }
+}
+
+void ListDrop::report(const ListReport &report)
+{
+    try {
+        QMessageBox box(report.icon, QStringLiteral("tempolix"), report.text, QMessageBox::Ok, &m_window);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    } catch (...) {
+        // Out of memory for the box itself: there is nothing left to show.
+    }
+    // Without a window manager nobody gives the window back its activation
+    // when the box goes.
+    if (!m_window.isActiveWindow())
+        m_window.activateWindow();
+    emit reported();
+}
