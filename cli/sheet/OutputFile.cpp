@@ -182,15 +182,6 @@ void OutputFile::discard()
     }
 }
 
-int openForReading(const std::string &path)
-{
-#ifdef _WIN32
-    return ::_wopen(wide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-#else
-    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-#endif
-}
-
 std::FILE *openStream(const std::string &path, const char *mode)
 {
 #ifdef _WIN32

@@ -45,9 +45,8 @@ constexpr const char *pathSeparators = "/\\";
 constexpr const char *pathSeparators = "/";
 #endif
 
-// A file opened by its UTF-8 name: a descriptor to read, or -1 with errno
-// set; a stream; a file removed (errors left unsaid).
-int openForReading(const std::string &path);
+// A file opened by its UTF-8 name as a stream; a file removed (errors left
+// unsaid). A descriptor to read: openForReading (ByteStreams.h).
 std::FILE *openStream(const std::string &path, const char *mode);
 void removePath(const std::string &path);
 
