@@ -72,11 +72,29 @@ expect "values beside a list" 2 "" 'tempolix: net : avec --csv, DEPART et ARRIVE
 expect "unfit delimiter" 2 "" "tempolix: --delimiter : \"x\" ne peut pas séparer les cellules (un seul caractère, ni lettre, ni chiffre, ni guillemet, ni ':', '.' ou '-' ; ou tab) (tempolix --help)" -- net --csv x --delimiter x
 expect "missing list" 2 "" "tempolix: $work/none.csv: aucun fichier de ce nom" -- net --csv "$work/none.csv"
 expect "a folder for a list" 2 "" "tempolix: $work: c'est un dossier, pas un fichier" -- net --csv "$work"
-if ((EUID == 0)); then
-    echo "skip unreadable list: running as root, who reads any file"
-else
-    printf 'depart,arrivee\n' > "$work/locked.csv"; chmod 000 "$work/locked.csv"
+printf 'depart,arrivee\n' > "$work/locked.csv"; chmod 000 "$work/locked.csv"
+if ((EUID != 0)); then
     expect "unreadable list" 2 "" "tempolix: $work/locked.csv: permission refusée" -- net --csv "$work/locked.csv"
+elif command -v setpriv > /dev/null && setpriv --reuid=65534 --regid=65534 --clear-groups -- test -x "$program"; then
+    # Root reads any file: as nobody, who may reach the file but not read it.
+    chmod o+x "$work"
+    gotErr=$(setpriv --reuid=65534 --regid=65534 --clear-groups -- "$program" net --csv "$work/locked.csv" 2>&1 > /dev/null)
+    status=$?
+    chmod o-x "$work"
+    if [[ $status == 2 && "$gotErr" == "tempolix: $work/locked.csv: permission refusée" ]]; then
+        echo "ok   unreadable list"
+    else
+        echo "FAIL unreadable list: status $status, err '$gotErr'"; failures=$((failures + 1))
+    fi
+else
+    echo "skip unreadable list: running as root, who reads any file, without setpriv to run as another user"
+fi
+# Opened but not readable, whoever runs it: a file of the kernel's whose
+# first bytes give an input-output error.
+if [[ -r /proc/self/mem ]]; then
+    expect "list that cannot be read" 2 "" "tempolix: /proc/self/mem: erreur d'entrée-sortie" -- net --csv /proc/self/mem
+else
+    echo "skip list that cannot be read: no /proc/self/mem"
 fi
 expect "version" 0 "tempolix 1.0.0
 Licence GPL-3.0-or-later : GNU GPL version 3 ou ultérieure <https://www.gnu.org/licenses/gpl-3.0.html>" "" -- --version
@@ -133,6 +151,22 @@ if [[ $status == 0 ]] && cmp -s "$work/big.out" "$work/big.expected" && (($(stat
     echo "ok   multi-megabyte pipe"
 else
     echo "FAIL multi-megabyte pipe: status $status"; failures=$((failures + 1))
+fi
+
+# Threads that the system refuses to start (a limit on one user's
+# processes, which the list's threads count against): the list is computed
+# all the same, on the threads that did start or on none.
+if ((EUID == 0)) && command -v setpriv > /dev/null \
+        && setpriv --reuid=65534 --regid=65534 --clear-groups -- test -x "$program"; then
+    setpriv --reuid=65534 --regid=65534 --clear-groups -- bash -c 'ulimit -u 3 && exec "$0" net --csv - --ms' "$program" \
+        < "$work/big.csv" > "$work/limited.out" 2> "$work/err"; status=$?
+    if [[ $status == 0 && ! -s "$work/err" ]] && cmp -s "$work/limited.out" "$work/big.expected"; then
+        echo "ok   threads refused"
+    else
+        echo "FAIL threads refused: status $status, err '$(head -c 300 "$work/err")'"; failures=$((failures + 1))
+    fi
+else
+    echo "skip threads refused: needs root and setpriv, to run under a process limit of its own as nobody"
 fi
 
 # A reader that stops early: the run ends quietly, without an error line.
