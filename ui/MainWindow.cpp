@@ -166,6 +166,24 @@ bool MainWindow::event(QEvent *event)
     return QWidget::event(event);
 }
 
+void MainWindow::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    // The auto-repeat request waits for the display's answers. Made once the
+    // window has gone to the display, it no longer delays the window's first
+    // appearance, and it is still made before any key can reach the window:
+    // events are handled only once this returns.
+    if (visible)
+        autoRepeat();
+}
+
+const AutoRepeat &MainWindow::autoRepeat()
+{
+    if (!m_autoRepeat)
+        m_autoRepeat.emplace();
+    return *m_autoRepeat;
+}
+
 std::optional<Field> MainWindow::fieldOf(const QObject *watched) const
 {
     for (Field field : allFields) {
@@ -299,7 +317,7 @@ void MainWindow::filterCommittedText(QInputMethodEvent *event)
 void MainWindow::fieldKeyReleased(Field field, QKeyEvent *event)
 {
     // A held key is seen once, at its release.
-    if (m_autoRepeat.isRepeatRelease(*event) || !m_controls.edit(field).isEnabled())
+    if (autoRepeat().isRepeatRelease(*event) || !m_controls.edit(field).isEnabled())
         return;
     runKeyUp(field, windowsVirtualKey(*event));
 }

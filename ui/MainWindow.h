@@ -40,6 +40,8 @@ public:
     // The field operations as the handlers see them.
     FieldOperations &controls() { return m_controls; }
 
+    void setVisible(bool visible) override;
+
 signals:
     // After the selection handler has run for a new mode.
     void modeChanged(int mode);
@@ -62,13 +64,15 @@ private:
     void runKeyUp(Field field, std::uint16_t key);
     void fieldEdited(Field field);
     std::optional<Field> fieldOf(const QObject *watched) const;
+    const AutoRepeat &autoRepeat();
 
     std::unique_ptr<Ui::Form1> m_ui;
     QButtonGroup m_items;
     FormControls m_controls;
     TForm1 m_form;
     ErrorReport m_errors;
-    AutoRepeat m_autoRepeat;
+    // Asked for once the window is shown, or at the first key release.
+    std::optional<AutoRepeat> m_autoRepeat;
     HeldKeys m_heldKeys;
     ListDrop m_listDrop;
     bool m_activated = false;
