@@ -169,6 +169,40 @@ else
     echo "skip threads refused: needs root and setpriv, to run under a process limit of its own as nobody"
 fi
 
+# Anything but a command starts the window program beside this one, with the
+# same arguments and environment; without it, status 127 and the reason.
+# (The Windows build's console program starts tempolix.exe beside it; the
+# tests under Wine check that on the installed program.)
+if ((${#runner[@]} == 0)); then
+    mkdir -p "$work/installed/bin" "$work/installed/libexec/tempolix"
+    cp "$program" "$work/installed/bin/tempolix"
+    printf '#!/bin/sh\nprintf "[%%s]" "$0" "$@" "$TEMPOLIX_PROBE"\n' > "$work/installed/libexec/tempolix/tempolix"
+    chmod +x "$work/installed/libexec/tempolix/tempolix"
+    window_started() {
+        local name="$1" want="$2"
+        shift 2
+        local got
+        got=$(TEMPOLIX_PROBE=kept "$work/installed/bin/tempolix" "$@" 2> "$work/err"); status=$?
+        if [[ $status == 0 && $got == "$want" && ! -s "$work/err" ]]; then
+            echo "ok   $name"
+        else
+            echo "FAIL $name: status $status, out '$got' (want '$want'), err '$(cat "$work/err")'"; failures=$((failures + 1))
+        fi
+    }
+    window="$work/installed/bin/../libexec/tempolix/tempolix"
+    window_started "window started without arguments" "[$window][kept]"
+    window_started "window started with its own options" "[$window][-style][fusion][ a b][kept]" -style fusion " a b"
+    rm "$window"
+    "$work/installed/bin/tempolix" 2> "$work/err"; status=$?
+    if [[ $status == 127 && $(cat "$work/err") == "tempolix: impossible de lancer le programme de la fenêtre $work/installed/bin/../libexec/tempolix/tempolix: "* ]]; then
+        echo "ok   missing window program"
+    else
+        echo "FAIL missing window program: status $status, err '$(cat "$work/err")'"; failures=$((failures + 1))
+    fi
+else
+    echo "skip window started: the Windows programs are checked installed, under Wine"
+fi
+
 # A reader that stops early: the run ends quietly, without an error line.
 run net --csv "$work/big.csv" 2> "$work/err" | head -n 3 > "$work/head.out"; status=${PIPESTATUS[0]}
 if [[ $status == 0 && ! -s "$work/err" && $(wc -l < "$work/head.out") == 3 ]]; then
