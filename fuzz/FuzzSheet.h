@@ -5,15 +5,22 @@
 #include "FuzzCheck.h"
 #include "sheet/Sheet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 #include <zip.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 // The input: "r" then a whole archive as it comes; or parts of XML separated
 // by a NUL byte, zipped under the names given (a missing part is left out).
@@ -51,8 +58,26 @@ inline std::string archiveOf(std::string_view input, const std::vector<const cha
 }
 
 // The bytes as a file the reader can seek in.
+// (Windows has no memory file: a temporary file there, which goes when it
+// is closed.)
 inline int fileOf(const std::string &bytes)
 {
+#ifdef _WIN32
+    wchar_t folder[MAX_PATH + 1];
+    wchar_t name[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    fuzzCheck(length > 0 && length <= MAX_PATH, "GetTempPathW");
+    fuzzCheck(GetTempFileNameW(folder, L"wbk", 0, name) != 0, "GetTempFileNameW");
+    const int fd = ::_wopen(name, _O_RDWR | _O_BINARY | _O_TEMPORARY | _O_NOINHERIT);
+    fuzzCheck(fd >= 0, "open the temporary file");
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const std::size_t chunk = std::min<std::size_t>(bytes.size() - written, 1u << 30);
+        const int count = ::_write(fd, bytes.data() + written, static_cast<unsigned>(chunk));
+        fuzzCheck(count > 0, "write to the temporary file");
+        written += static_cast<std::size_t>(count);
+    }
+#else
     const int fd = memfd_create("workbook", MFD_CLOEXEC);
     fuzzCheck(fd >= 0, "memfd_create");
     std::size_t written = 0;
@@ -61,6 +86,7 @@ inline int fileOf(const std::string &bytes)
         fuzzCheck(count > 0, "write to the memory file");
         written += static_cast<std::size_t>(count);
     }
+#endif
     return fd;
 }
 

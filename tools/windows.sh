@@ -2,18 +2,21 @@
 # Tempolix for 64-bit Windows, built and tested on this Debian machine:
 # installs what is missing (tools/packages.d), builds Qt for Windows from
 # Debian's source (tools/windows/build-qt.sh: once, then from its cache),
+# and the static workbook libraries the same way (tools/windows/build-deps.sh),
 # cross-builds into build-win/, makes the installer and the portable zip in
 # build-win/packages/, and runs the tests under Wine on an X server of their
 # own, with a Wine prefix of their own.
-#   bash tools/windows.sh          TEMPOLIX_WINDOWS_CACHE=DIR moves Qt's cache
+#   bash tools/windows.sh          TEMPOLIX_WINDOWS_CACHE=DIR moves the cache of both
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh build cli e2e windows
 
 qt="$(bash tools/windows/build-qt.sh)"
+deps="$(bash tools/windows/build-deps.sh)"
+# Both prefixes are the target's; pkg-config looks in theirs alone (cli/).
 cmake -S . -B build-win -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/mingw-w64-x86_64.cmake" \
-    -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt" \
+    -DCMAKE_PREFIX_PATH="$qt;$deps" -DCMAKE_FIND_ROOT_PATH="$qt;$deps" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 cmake --build build-win
@@ -51,6 +54,13 @@ export WINEPREFIX="$run/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;w
 mkdir "$WINEPREFIX"
 wineserver -p
 wineboot -i
+# wineboot leaves C:\windows\Fonts empty and Wine loads no font of its own
+# then: "MS Shell Dlg" (Tahoma) fell back on the first family at hand, a
+# mathematical one, and the fields' text could come out invisible. Wine's
+# own Windows fonts (fonts-wine) go where Windows keeps its fonts.
+[[ -f /usr/share/wine/fonts/tahoma.ttf ]] || { echo "no Wine fonts (package fonts-wine)" >&2; exit 1; }
+mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+cp -n /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 # With no window manager on the X server, Wine waits two seconds for one at
 # every window that closes, unless it leaves the windows unmanaged.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null

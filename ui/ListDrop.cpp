@@ -39,9 +39,16 @@ QString nativeName(const QString &path)
     return QDir::toNativeSeparators(QFileInfo(path).fileName());
 }
 
+// A path as the list code takes it: in the file system's encoding, which on
+// Windows the list code takes as UTF-8 (encodeName would give the ANSI code
+// page there, in which an accented name comes out as another name).
 std::string localPath(const QString &path)
 {
+#ifdef Q_OS_WIN
+    return QDir::toNativeSeparators(path).toStdString();
+#else
     return QFile::encodeName(QDir::toNativeSeparators(path)).toStdString();
+#endif
 }
 } // namespace
 

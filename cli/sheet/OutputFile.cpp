@@ -13,6 +13,8 @@
 #include <io.h>
 #include <process.h>
 #include <windows.h>
+// File names are UTF-8 everywhere in the program; Windows takes them in UTF-16.
+#include "WideText.h"
 #else
 #include <unistd.h>
 #endif
@@ -20,15 +22,6 @@
 namespace {
 
 #ifdef _WIN32
-// File names are UTF-8 everywhere in the program; Windows takes them in UTF-16.
-std::wstring wide(const std::string &path)
-{
-    const int length = MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), text.data(), length);
-    return text;
-}
-
 int errnoOfWindows(DWORD code)
 {
     switch (code) {
@@ -63,7 +56,7 @@ int processId()
 int createNew(const std::string &path)
 {
 #ifdef _WIN32
-    return ::_wopen(wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    return ::_wopen(wideText(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 #else
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 #endif
@@ -72,7 +65,7 @@ int createNew(const std::string &path)
 void removeFile(const std::string &path)
 {
 #ifdef _WIN32
-    ::_wunlink(wide(path).c_str());
+    ::_wunlink(wideText(path).c_str());
 #else
     ::unlink(path.c_str());
 #endif
@@ -84,7 +77,7 @@ int moveTo(const std::string &from, const std::string &to, bool overwrite)
 {
 #ifdef _WIN32
     // Without the flag the move fails where `to` exists, at the moment of the move.
-    if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), overwrite ? MOVEFILE_REPLACE_EXISTING : 0))
+    if (MoveFileExW(wideText(from).c_str(), wideText(to).c_str(), overwrite ? MOVEFILE_REPLACE_EXISTING : 0))
         return 0;
     errno = errnoOfWindows(GetLastError());
     return -1;
@@ -185,7 +178,7 @@ void OutputFile::discard()
 std::FILE *openStream(const std::string &path, const char *mode)
 {
 #ifdef _WIN32
-    return ::_wfopen(wide(path).c_str(), wide(mode).c_str());
+    return ::_wfopen(wideText(path).c_str(), wideText(mode).c_str());
 #else
     return std::fopen(path.c_str(), mode);
 #endif
@@ -200,7 +193,7 @@ bool sameFile(const std::string &a, const std::string &b)
 {
 #ifdef _WIN32
     const auto identity = [](const std::string &path, BY_HANDLE_FILE_INFORMATION &info) {
-        const HANDLE file = CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        const HANDLE file = CreateFileW(wideText(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (file == INVALID_HANDLE_VALUE)
             return false;
@@ -223,7 +216,7 @@ bool sameFile(const std::string &a, const std::string &b)
 bool fileExists(const std::string &path)
 {
 #ifdef _WIN32
-    return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(wideText(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 #else
     struct stat status;
     return ::lstat(path.c_str(), &status) == 0;

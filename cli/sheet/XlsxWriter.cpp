@@ -3,11 +3,14 @@
 #include "OutputFile.h"
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <xlsxwriter.h>
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "WideText.h"
 #endif
 
 namespace {
@@ -24,8 +27,7 @@ std::string nameToOpen(const std::string &path)
         ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     if (ascii)
         return path;
-    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+    const std::wstring wide = wideText(path);
     wchar_t shortName[MAX_PATH];
     const DWORD length = GetShortPathNameW(wide.c_str(), shortName, MAX_PATH);
     if (length == 0 || length >= MAX_PATH)
@@ -66,8 +68,10 @@ public:
     {
         // A workbook not finished is still closed (its temporary files go),
         // into a file that is then thrown away.
-        if (m_workbook)
+        if (m_workbook) {
+            releaseEmptySheet();
             workbook_close(m_workbook);
+        }
     }
 
     void setTimeColumns(const std::vector<std::uint32_t> &columns) override
@@ -109,6 +113,7 @@ public:
 
     void finish() override
     {
+        releaseEmptySheet();
         const lxw_error error = workbook_close(m_workbook);
         m_workbook = nullptr;
         if (error != LXW_NO_ERROR)
@@ -116,6 +121,20 @@ public:
     }
 
 private:
+    // The library closes the file that holds a sheet's rows only when it
+    // copies them into the workbook, which it skips for a sheet without a
+    // cell (a list that failed before its first row, or an empty one). Left
+    // open, that file's descriptor would stay taken for the rest of the
+    // program's life, the window's included, and on Windows, where an open
+    // file is not deleted, the file itself would stay beside the output.
+    void releaseEmptySheet()
+    {
+        if (m_sheet && m_sheet->optimize_tmpfile && m_sheet->dim_rowmin == LXW_ROW_MAX) {
+            std::fclose(m_sheet->optimize_tmpfile);
+            m_sheet->optimize_tmpfile = nullptr;
+        }
+    }
+
     static std::string errorText(lxw_error error)
     {
         switch (error) {

@@ -5,7 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 // A list file in, a list file out: the names proposed, the files that are
 // never replaced, and nothing left behind by a run that fails.
@@ -131,7 +133,16 @@ void ListFileTest::filesNeverReplaced()
     const QString input = dir.filePath("in.csv");
     writeFile(input, list);
     writeFile(dir.filePath("old.csv"), "old\n");
+    // A second name of the input: a symbolic link, or on Windows, where
+    // QFile::link makes a shortcut (a file of its own) and symbolic links
+    // take a privilege, a hard link.
+#ifdef Q_OS_WIN
+    std::error_code linkError;
+    std::filesystem::create_hard_link(input.toStdWString(), dir.filePath("link.csv").toStdWString(), linkError);
+    QVERIFY2(!linkError, linkError.message().c_str());
+#else
     QVERIFY(QFile::link(input, dir.filePath("link.csv")));
+#endif
     const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
 
     ListFileOptions options;

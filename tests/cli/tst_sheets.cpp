@@ -1,3 +1,4 @@
+#include "ByteStreams.h"
 #include "ListFile.h"
 #include "sheet/OdsReader.h"
 #include "sheet/XlsxReader.h"
@@ -9,12 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 #include <zip.h>
 
 // Race lists in workbooks: the fixtures LibreOffice saved read cell by cell,
@@ -56,7 +55,7 @@ struct Cells {
 Cells readSheet(const QString &path)
 {
     Cells cells;
-    const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = openForReading(path.toStdString());
     if (fd < 0) {
         cells.error = "cannot open " + path;
         return cells;
@@ -76,7 +75,7 @@ Cells readSheet(const QString &path)
     } catch (const SheetError &error) {
         cells.error = QString::fromStdString(error.message);
     }
-    ::close(fd);
+    closeDescriptor(fd);
     return cells;
 }
 
@@ -161,6 +160,17 @@ const QByteArray headerRow = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>depart
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// The descriptors this process has open, where the system lists them
+// (Linux); -1 elsewhere.
+int openDescriptors()
+{
+#ifdef Q_OS_LINUX
+    return int(QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
+#else
+    return -1;
+#endif
 }
 
 } // namespace
@@ -410,6 +420,7 @@ void SheetsTest::hostileFiles()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
+    const int descriptors = openDescriptors();
     for (const char *outputName : {"out.xlsx", "out.ods", "out.csv"}) {
         std::ostringstream errors;
         ListFileOptions options;
@@ -421,8 +432,9 @@ void SheetsTest::hostileFiles()
         QVERIFY2(QString::fromStdString(outcome.failure).contains(failure), outcome.failure.c_str());
         QVERIFY(QString::fromStdString(outcome.failure).startsWith("course: "));
         QCOMPARE(QString::fromStdString(errors.str()), "tempolix: " + QString::fromStdString(outcome.failure) + '\n');
-        // Nothing written, no temporary file left.
+        // Nothing written, no temporary file left, nor one left open.
         QCOMPARE(filesIn(dir.path()), QStringList{name});
+        QCOMPARE(openDescriptors(), descriptors);
     }
 }
 
@@ -530,6 +542,11 @@ void SheetsTest::libreOfficeReadsWhatIsWritten()
     QFETCH(QString, input);
     QFETCH(QString, written);
     QFETCH(QString, converted);
+#ifdef Q_OS_WIN
+    // Built here, the Windows test runs under Wine, which cannot start the
+    // machine's LibreOffice (a Linux program); the Linux build compares.
+    QSKIP("LibreOffice is not started from the Windows build; the Linux build's test compares with it");
+#endif
     const QString soffice = QStandardPaths::findExecutable("soffice");
     if (soffice.isEmpty())
         QSKIP("LibreOffice (soffice) is not installed: tools/packages.d/sheets.txt installs it");

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the portable Windows zip from a build folder with cpack and checks
-# that it stands alone: the two programs, the Qt libraries and plugins and
-# the run-time DLLs in it, all stripped; unpacked, its tempolix.com computes
-# under Wine with no DLL path given, and its window program starts without a
-# missing DLL (this part needs an X display: tools/windows.sh gives one).
+# that it stands alone: the two programs and the list module, the Qt
+# libraries and plugins and the run-time DLLs in it, all stripped, each DLL
+# they import in the zip or in Windows itself; unpacked, its tempolix.com
+# computes under Wine with no DLL path given, a list and a workbook too, and
+# its window program starts without a missing DLL (this part needs an X
+# display: tools/windows.sh gives one).
 #   check_windows_zip.sh BUILD_DIR WORK_DIR OBJDUMP
 set -uo pipefail
 build="${1:?usage: check_windows_zip.sh BUILD_DIR WORK_DIR OBJDUMP}"
@@ -23,7 +25,7 @@ folder="$work/$(basename "${zips[0]}" .zip)"
 
 failures=0
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
-for file in tempolix.exe tempolix.com Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
+for file in tempolix.exe tempolix.com tempolix-lists.dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
             styles/qwindowsvistastyle.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll libssp-0.dll \
             LICENSE.txt; do
     [[ -f $folder/$file ]] && echo "ok   holds $file" || fail "no $file in the zip"
@@ -32,11 +34,38 @@ while IFS= read -r -d '' binary; do
     if "$objdump" -h "$binary" | grep -q '\.debug_'; then fail "$(basename "$binary") not stripped"; fi
 done < <(find "$folder" \( -name '*.exe' -o -name '*.com' -o -name '*.dll' \) -print0)
 
+# The zip, XML and workbook libraries are built into the programs and the
+# module: what they import is in the folder or is Windows' own (system32 of
+# the Wine prefix; Wine's DLL names are in lower case).
+system32="$WINEPREFIX/drive_c/windows/system32"
+for binary in tempolix.exe tempolix.com tempolix-lists.dll; do
+    while read -r dll; do
+        lower="${dll,,}"
+        if [[ ! -f $folder/$dll && ! -f $system32/$lower ]]; then
+            fail "$binary imports $dll, which is neither in the zip nor in Windows"
+        fi
+    done < <("$objdump" -p "$folder/$binary" | sed -n 's/^[[:space:]]*DLL Name: //p')
+done
+[[ -d $system32 ]] || fail "no Wine prefix at $WINEPREFIX to check the imports against"
+
 out=$(cd "$folder" && wine ./tempolix.com net 08:15:30.250 10:00:00.000 2> "$work/com.err"); status=$?
 if [[ $status == 0 && $out == "01:44:29.75" ]]; then
     echo "ok   unpacked tempolix.com computes"
 else
     fail "unpacked tempolix.com: status $status, out '$out', err '$(cat "$work/com.err")'"
+fi
+
+# A workbook in, the other kind out, through the workbook code built into
+# tempolix.com (one row of the fixture is not a time: status 1).
+fixtures="$(cd "$(dirname "$0")/../cli/sheets" && pwd)"
+cp "$fixtures/course.xlsx" "$folder/"
+(cd "$folder" && wine ./tempolix.com net --sheet course.xlsx -o course-net.ods) > /dev/null 2> "$work/sheet.err"
+status=$?
+if [[ $status == 1 && $(head -c 4 "$folder/course-net.ods" 2> /dev/null) == PK$'\x03\x04' ]] \
+    && grep -q '1 ligne non calculée sur 5' "$work/sheet.err"; then
+    echo "ok   unpacked tempolix.com computes a workbook"
+else
+    fail "unpacked tempolix.com --sheet: status $status, err '$(cat "$work/sheet.err")'"
 fi
 
 if [[ -z ${DISPLAY:-} ]]; then

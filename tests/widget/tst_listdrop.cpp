@@ -74,6 +74,11 @@ class TestListDrop : public WindowTestCase
 {
     Q_OBJECT
 
+public:
+    // Qt's own save dialog, whose name field the tests type into: on
+    // Windows the window shows the system's, which has no widgets to find.
+    TestListDrop() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
+
 private:
     // Drag events as the window delivers them: to the control under the
     // point that takes drops, or the nearest of its parents that does.
@@ -337,6 +342,9 @@ private slots:
         QTest::newRow("CSV, arrival, on the window")
             << departs << int(CalcArrivee) << "" << "departs-arrivee.csv" << "departs-arrivee.csv"
             << "3 lignes calculées sur 3." << QByteArray("2;08:00:30,000;39:29,99;08:39:59,990\n");
+        QTest::newRow("CSV, net time, accented output name")
+            << course << int(CalcNet) << "EditNet" << "course-net.csv" << "résultats d'été.csv"
+            << "4 lignes calculées sur 6." << QByteArray("1;08:00:00,000;08:41:12,340;00:41:12,34\n");
         QTest::newRow("CSV, arrival, on a choice")
             << departs << int(CalcArrivee) << "ItemNet" << "departs-arrivee.csv" << "departs-arrivee.csv"
             << "3 lignes calculées sur 3." << QByteArray("1;08:00:00,000;41:12,34;08:41:12,340\n");

@@ -96,7 +96,11 @@ private slots:
             QCOMPARE(item->text(), captions[i]);
             QCOMPARE(item->font().pixelSize(), 11);
             QCOMPARE(item->x(), items[0]->x());
-            QCOMPARE(item->height(), items[0]->height());
+            // Equal to the pixel the layout has left over: the space inside
+            // the box is its height less the title's, which comes from the
+            // font, and need not divide by three.
+            QVERIFY2(qAbs(item->height() - items[0]->height()) <= 1,
+                     qPrintable(QStringLiteral("%1 and %2 high").arg(item->height()).arg(items[0]->height())));
             if (i > 0)
                 QCOMPARE(item->y(), items[i - 1]->geometry().bottom() + 1);
             // The caption is shown whole.
