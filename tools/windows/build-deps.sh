@@ -9,6 +9,7 @@
 #   bash tools/windows/build-deps.sh        (TEMPOLIX_WINDOWS_CACHE to move the cache)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/debian-source.sh"
 cache="${TEMPOLIX_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tempolix-windows}"
 
 # The Windows libraries are the very versions Linux builds link, so that both
@@ -18,13 +19,14 @@ versions=()
 for entry in "${packages[@]}"; do
     versions+=("${entry#*:}=$(dpkg-query -W -f='${source:Version}' "${entry%%:*}")")
 done
-common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release
+common=(-G Ninja -DCMAKE_BUILD_TYPE=Release
         -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF)
 zip_options=(-DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_GNUTLS=OFF -DENABLE_OPENSSL=OFF -DENABLE_MBEDTLS=OFF
              -DENABLE_COMMONCRYPTO=OFF -DENABLE_WINDOWS_CRYPTO=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF
              -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF)
 expat_options=(-DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF
                -DEXPAT_SHARED_LIBS=OFF)
+# The key leaves out where the checkout is, so that every clone finds the cache.
 key="$(printf '%s\n' "${versions[@]}" "${common[@]}" "${zip_options[@]}" "${expat_options[@]}" | sha256sum | cut -c1-12)"
 prefix="$cache/deps-mingw-$key"
 if [[ -f $prefix/.complete ]]; then
@@ -35,26 +37,17 @@ fi
 work="$cache/work-deps-$key"
 rm -rf "$work" "$prefix"
 mkdir -p "$work"
-# The source packages through a list of our own, made from the machine's own
-# apt sources with their type changed to deb-src; the system's lists stay as
-# they are.
-sed -E 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$work/sources.sources"
-mkdir -p "$work/lists/partial"
-apt_private=(-o Dir::Etc::sourcelist="$work/sources.sources" -o Dir::Etc::sourceparts=/nonexistent
-             -o Dir::State::Lists="$work/lists" -o APT::Sandbox::User=root)
-apt-get "${apt_private[@]}" update -qq >&2
-
 # fetch NAME: the source package NAME at the version installed, unpacked in src-NAME.
 fetch() {
     local name="$1" version
     for entry in "${versions[@]}"; do [[ ${entry%%=*} == "$name" ]] && version="${entry#*=}"; done
-    (cd "$work" && apt-get "${apt_private[@]}" source -qq --download-only "$name=$version" >&2 &&
-        dpkg-source --no-check -x "${name}"_*.dsc "src-$name" >&2)
+    debian_source "$work" "$name" "$version" "src-$name"
 }
 configure() {
     local name="$1" folder="$2"
     shift 2
     cmake -S "$work/src-$name/$folder" -B "$work/build-$name" "${common[@]}" \
+        -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64-x86_64.cmake" \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
         -DZLIB_ROOT="$prefix" -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" "$@" >&2
 }

@@ -6,6 +6,7 @@
 #   bash tools/windows/build-qt.sh          (TEMPOLIX_WINDOWS_CACHE to move the cache)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/debian-source.sh"
 cache="${TEMPOLIX_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tempolix-windows}"
 
 # The host Qt builds the tools (moc, uic, rcc) run during the cross build, so
@@ -49,16 +50,7 @@ fi
 work="$cache/work-$key"
 rm -rf "$work" "$prefix"
 mkdir -p "$work"
-# The source package through a list of our own, made from the machine's own
-# apt sources with their type changed to deb-src; the system's lists stay as
-# they are.
-sed -E 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$work/sources.sources"
-mkdir -p "$work/lists/partial"
-apt_private=(-o Dir::Etc::sourcelist="$work/sources.sources" -o Dir::Etc::sourceparts=/nonexistent
-             -o Dir::State::Lists="$work/lists" -o APT::Sandbox::User=root)
-apt-get "${apt_private[@]}" update -qq >&2
-(cd "$work" && apt-get "${apt_private[@]}" source -qq --download-only "qt6-base=$version" >&2 &&
-    dpkg-source --no-check -x qt6-base_*.dsc source >&2)
+debian_source "$work" qt6-base "$version" source
 
 cmake -S "$work/source" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64-x86_64.cmake" \
