@@ -75,7 +75,8 @@ expect "a folder for a list" 2 "" "tempolix: $work: c'est un dossier, pas un fic
 printf 'depart,arrivee\n' > "$work/locked.csv"; chmod 000 "$work/locked.csv"
 if ((EUID != 0)); then
     expect "unreadable list" 2 "" "tempolix: $work/locked.csv: permission refusée" -- net --csv "$work/locked.csv"
-elif command -v setpriv > /dev/null && setpriv --reuid=65534 --regid=65534 --clear-groups -- test -x "$program"; then
+elif ((${#runner[@]} == 0)) && command -v setpriv > /dev/null \
+        && setpriv --reuid=65534 --regid=65534 --clear-groups -- test -x "$program"; then
     # Root reads any file: as nobody, who may reach the file but not read it.
     chmod o+x "$work"
     gotErr=$(setpriv --reuid=65534 --regid=65534 --clear-groups -- "$program" net --csv "$work/locked.csv" 2>&1 > /dev/null)
@@ -87,14 +88,15 @@ elif command -v setpriv > /dev/null && setpriv --reuid=65534 --regid=65534 --cle
         echo "FAIL unreadable list: status $status, err '$gotErr'"; failures=$((failures + 1))
     fi
 else
-    echo "skip unreadable list: running as root, who reads any file, without setpriv to run as another user"
+    echo "skip unreadable list: running as root, who reads any file, without setpriv or a runner's own user to run as another"
 fi
 # Opened but not readable, whoever runs it: a file of the kernel's whose
-# first bytes give an input-output error.
-if [[ -r /proc/self/mem ]]; then
+# first bytes give an input-output error (Linux's own; a runner's system
+# reads it through its own layer).
+if ((${#runner[@]} == 0)) && [[ -r /proc/self/mem ]]; then
     expect "list that cannot be read" 2 "" "tempolix: /proc/self/mem: erreur d'entrée-sortie" -- net --csv /proc/self/mem
 else
-    echo "skip list that cannot be read: no /proc/self/mem"
+    echo "skip list that cannot be read: no /proc/self/mem of the program's own system"
 fi
 expect "version" 0 "tempolix 1.0.0
 Licence GPL-3.0-or-later : GNU GPL version 3 ou ultérieure <https://www.gnu.org/licenses/gpl-3.0.html>" "" -- --version
@@ -156,7 +158,7 @@ fi
 # Threads that the system refuses to start (a limit on one user's
 # processes, which the list's threads count against): the list is computed
 # all the same, on the threads that did start or on none.
-if ((EUID == 0)) && command -v setpriv > /dev/null \
+if ((EUID == 0 && ${#runner[@]} == 0)) && command -v setpriv > /dev/null \
         && setpriv --reuid=65534 --regid=65534 --clear-groups -- test -x "$program"; then
     setpriv --reuid=65534 --regid=65534 --clear-groups -- bash -c 'ulimit -u 3 && exec "$0" net --csv - --ms' "$program" \
         < "$work/big.csv" > "$work/limited.out" 2> "$work/err"; status=$?
@@ -166,7 +168,7 @@ if ((EUID == 0)) && command -v setpriv > /dev/null \
         echo "FAIL threads refused: status $status, err '$(head -c 300 "$work/err")'"; failures=$((failures + 1))
     fi
 else
-    echo "skip threads refused: needs root and setpriv, to run under a process limit of its own as nobody"
+    echo "skip threads refused: needs root and setpriv, to run the program itself under a process limit of its own as nobody"
 fi
 
 # Anything but a command starts the window program beside this one, with the
