@@ -22,7 +22,8 @@ enum : std::uint32_t { tempolixListsVersion = 1 };
 
 // One list to compute, as the window's drop gives it.
 struct TempolixListRequest {
-    // Paths in the file system's own encoding.
+    // Paths in the file system's own encoding on Linux, in UTF-8 on Windows
+    // (where the list code opens files through the system's wide calls).
     const char *input;
     const char *output;
     // The input's name in messages, UTF-8.
