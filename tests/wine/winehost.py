@@ -33,7 +33,7 @@ from Xlib import X, protocol  # noqa: E402
 
 from harness import screen  # noqa: E402,F401  (for the callers)
 from harness.clipboard import Clipboard  # noqa: E402,F401
-from harness.session import _DIE_WITH_RUNNER, Desktop, _stop, wait_until  # noqa: E402,F401
+from harness.session import _DIE_WITH_RUNNER, Desktop, Program, _stop, wait_until  # noqa: E402,F401
 from harness.xinput import NAMED, SHIFT, Keyboard  # noqa: E402,F401
 
 TITLE = "Tempolix au millième"
@@ -165,36 +165,21 @@ class WinePrefix:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
-class WineProgram:
-    """A Windows program started with wine in the prefix, in its own process group."""
+class WineProgram(Program):
+    """A Windows program started with wine in the prefix, in its own process
+    group; watched and ended as the harness's Program is."""
 
     def __init__(self, prefix, exe, args=(), extra_env=None, cwd=None):
         """``exe``: a host path, or a name Windows finds (cmd); ``cwd``: the
         folder it starts in, by default the program's own."""
         self.prefix = prefix
+        self.path = exe
         self.log = tempfile.TemporaryFile(dir=prefix.folder)
         env = dict(prefix.env)
         env.update(extra_env or {})
         self.process = subprocess.Popen(
             _DIE_WITH_RUNNER + ["wine", exe] + list(args), env=env, cwd=cwd or os.path.dirname(exe) or None,
             stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
-
-    def running(self):
-        return self.process.poll() is None
-
-    def output(self):
-        self.log.seek(0)
-        return self.log.read().decode(errors="replace")
-
-    def wait_exit(self, timeout):
-        try:
-            return self.process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise AssertionError("the program did not end within %.0f s" % timeout)
-
-    def close(self):
-        _stop(self.process, grace=3.0)
-        self.log.close()
 
 
 class WineKeyboard(Keyboard):
