@@ -3,8 +3,10 @@
 
 Under a private Xvfb server, starts in turn the installed command (`tempolix`,
 the launcher, which then starts the window program), the window program
-itself, and bench/bare_window (a Qt 6 window with one line edit), and
-measures for each launch:
+itself, bench/bare_window (a Qt 6 window with one line edit) and, where
+built, bench/design_window (the window's definition with none of the
+program's code: what the design's own widgets cost), and measures for each
+launch:
 
 - the time from the launch to the mapping of its first top-level window, as
   the X server reports it (MapNotify on the root window, no polling);
@@ -46,6 +48,7 @@ REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SETTLE_SECONDS = 0.5
 TIMEOUT_SECONDS = 20
 BARE = "bare window"
+DESIGN = "design window"
 
 
 def display_in_use(number):
@@ -173,9 +176,13 @@ def programs_to_measure(args, scratch):
         programs.update(installed_programs(build, prefix))
     for prefix in args.prefix:
         programs.update(installed_programs(prefix, prefix))
-    # The bare window of the first build that has one.
-    candidates = [os.path.join(REPO, build, "bench", "bare_window") for build in builds or ["build"]]
-    programs[BARE] = next((path for path in candidates if os.access(path, os.X_OK)), candidates[0])
+    # The yardsticks of the first build that has them; the design window is
+    # optional, the bare window is not.
+    for name, program in ((DESIGN, "design_window"), (BARE, "bare_window")):
+        candidates = [os.path.join(REPO, build, "bench", program) for build in builds or ["build"]]
+        found = next((path for path in candidates if os.access(path, os.X_OK)), None)
+        if found or name == BARE:
+            programs[name] = found or candidates[0]
     for name, path in programs.items():
         if not os.access(path, os.X_OK):
             sys.exit(f"{name}: no program at {path} (cmake --build BUILD --target bare_window)")
