@@ -34,11 +34,6 @@ QString rowsComputed(std::uint64_t count)
                      : QStringLiteral("%1 lignes calculées").arg(count);
 }
 
-QString nativeName(const QString &path)
-{
-    return QDir::toNativeSeparators(QFileInfo(path).fileName());
-}
-
 // A path as the list code takes it: in the file system's encoding, which on
 // Windows the list code takes as UTF-8 (encodeName would give the ANSI code
 // page there, in which an accented name comes out as another name).
@@ -47,7 +42,7 @@ std::string localPath(const QString &path)
 #ifdef Q_OS_WIN
     return QDir::toNativeSeparators(path).toStdString();
 #else
-    return QFile::encodeName(QDir::toNativeSeparators(path)).toStdString();
+    return QFile::encodeName(path).toStdString();
 #endif
 }
 } // namespace
@@ -93,13 +88,13 @@ ListReport listReport(const ListFileOutcome &outcome, const QString &output)
     }
     if (outcome.rows == 0) {
         return {QMessageBox::Warning,
-                QStringLiteral("La liste n'a aucune ligne à calculer. Écrit : %1.").arg(nativeName(output))};
+                QStringLiteral("La liste n'a aucune ligne à calculer. Écrit : %1.").arg(QFileInfo(output).fileName())};
     }
     const std::uint64_t computed = outcome.rows - outcome.notComputed;
     QString text = QStringLiteral("%1 sur %2.\nÉcrit : %3.")
                        .arg(rowsComputed(computed))
                        .arg(outcome.rows)
-                       .arg(nativeName(output));
+                       .arg(QFileInfo(output).fileName());
     text += lines(outcome.notes);
     if (outcome.notComputed == 0)
         return {QMessageBox::Information, text};
@@ -189,9 +184,10 @@ void ListDrop::saveAndCompute(const QString &input, CalcMode mode)
         if (chosen.isEmpty())
             return;
         const ListOutput output = listOutputFor(chosen, input);
+        const QString name = QFileInfo(output.path).fileName();
         if (!output.confirmed && QFileInfo::exists(output.path)
             && QMessageBox::question(&m_window, QStringLiteral("tempolix"),
-                                     QStringLiteral("%1 existe déjà. Le remplacer ?").arg(nativeName(output.path)))
+                                     QStringLiteral("%1 existe déjà. Le remplacer ?").arg(name))
                 != QMessageBox::Yes)
             return;
         m_output = output.path;
@@ -275,5 +271,4 @@ void ListDrop::report(const ListReport &report)
     // when the box goes.
     if (!m_window.isActiveWindow())
         m_window.activateWindow();
-    emit reported();
 }

@@ -5,7 +5,6 @@
 
 #include <QMessageBox>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -67,10 +66,6 @@ public:
     // True when the event was a drag or drop of a list file, taken here.
     bool handle(QEvent *event);
     bool computing() const { return m_worker != nullptr; }
-
-signals:
-    // After the report box of a run has closed.
-    void reported();
 
 private:
     void saveAndCompute(const QString &input, CalcMode mode);
