@@ -6,6 +6,10 @@ char characterByte(char32_t character)
 {
     if (character < 0x80)
         return static_cast<char>(character);
+    // Under UTF-8 as the code page every other character takes more than one
+    // byte: none has a one-byte form.
+    if (::GetACP() == CP_UTF8)
+        return '?';
     wchar_t wide[2];
     int length = 1;
     if (character > 0xFFFF) {
@@ -18,10 +22,10 @@ char characterByte(char32_t character)
     }
     // Only the character's own form: no "best fit", which would turn a
     // full-width '１' into an admitted '1'. A code page of two-byte
-    // characters, or UTF-8, gives more than one byte: no one-byte form.
+    // characters gives more than one byte: no one-byte form.
     char bytes[8];
     BOOL defaulted = FALSE;
-    const int count = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, length, bytes, sizeof bytes, nullptr,
-                                            ::GetACP() == CP_UTF8 ? nullptr : &defaulted);
+    const int count =
+        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, length, bytes, sizeof bytes, nullptr, &defaulted);
     return count == 1 && !defaulted ? bytes[0] : '?';
 }
