@@ -178,8 +178,14 @@ void ListDrop::saveAndCompute(const QString &input, CalcMode mode)
             report({QMessageBox::Warning, QStringLiteral("Aucun fichier écrit : %1.").arg(missing)});
             return;
         }
-        const QString chosen = QFileDialog::getSaveFileName(&m_window, QStringLiteral("Enregistrer la liste calculée"),
-                                                            proposedSavePath(input, mode), listFileFilter());
+        QFileDialog dialog(&m_window, QStringLiteral("Enregistrer la liste calculée"), proposedSavePath(input, mode),
+                           listFileFilter());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // A name typed without an extension takes the input's format. A
+        // dialog that adds no extension of its own leaves that to
+        // listOutputFor; Windows' own would otherwise add the filter's first.
+        dialog.setDefaultSuffix(QFileInfo(input).suffix());
+        const QString chosen = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
         m_asking = false;
         if (chosen.isEmpty())
             return;

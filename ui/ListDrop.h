@@ -33,8 +33,9 @@ QString listFileFilter();
 
 // The output that a name chosen in the save dialog stands for, and whether
 // replacing a file of that name has been confirmed. The dialog asked before
-// it gave a name that exists; a name typed without an extension gets the
-// input's, which the dialog has not asked about.
+// it gave a name that exists; a name still without an extension (from a
+// dialog that adds none) gets the input's, which the dialog has not asked
+// about.
 struct ListOutput {
     QString path;
     bool confirmed = false;

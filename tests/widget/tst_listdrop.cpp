@@ -133,6 +133,7 @@ private:
         QMessageBox::StandardButton replace = QMessageBox::Yes;
         QString proposed;
         QStringList filters;
+        QString defaultSuffix;
         QStringList questions;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QString title;
@@ -145,6 +146,7 @@ private:
             if (auto *dialog = qobject_cast<QFileDialog *>(box)) {
                 answers.proposed = dialog->selectedFiles().value(0);
                 answers.filters = dialog->nameFilters();
+                answers.defaultSuffix = dialog->defaultSuffix();
                 if (answers.answer.isEmpty()) {
                     QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
                     return;
@@ -390,6 +392,8 @@ private slots:
 
         QCOMPARE(answers.proposed, dir.filePath(proposedName));
         QCOMPARE(answers.filters, QStringList{listFileFilter()});
+        // What a dialog adds to a name typed without an extension.
+        QCOMPARE(answers.defaultSuffix, QFileInfo(input).suffix());
         QCOMPARE(answers.title, QStringLiteral("tempolix"));
         QVERIFY2(answers.report.startsWith(report + u'\n'), qPrintable(answers.report));
         QVERIFY2(answers.report.contains(QStringLiteral("Écrit : ") + chosenName + u'.'), qPrintable(answers.report));
