@@ -121,8 +121,10 @@ int openWindow(int, char *[])
     PROCESS_INFORMATION process{};
     if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                           &startup, &process)) {
+        // Taken at once: writing the message's first words sets the error anew.
+        const DWORD error = ::GetLastError();
         std::cerr << "tempolix: impossible de lancer le programme de la fenêtre " << utf8Text(program) << ": "
-                  << systemText(::GetLastError()) << '\n';
+                  << systemText(error) << '\n';
         return 127;
     }
     ::CloseHandle(process.hThread);
