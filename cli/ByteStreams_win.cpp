@@ -1,6 +1,7 @@
 #include "ByteStreams.h"
 
 #include "WideText.h"
+#include "WindowsErrors.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -56,7 +57,8 @@ bool FdSink::write(std::string_view data)
             data.remove_prefix(written);
             continue;
         }
-        switch (::GetLastError()) {
+        const DWORD error = ::GetLastError();
+        switch (error) {
         // A pipe whose reader has gone: Windows has no SIGPIPE, only these
         // errors ("the pipe is being closed", or as Wine says it "no process
         // is on the other end").
@@ -64,13 +66,8 @@ bool FdSink::write(std::string_view data)
         case ERROR_NO_DATA:
         case ERROR_PIPE_NOT_CONNECTED:
             return false;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-            throw std::system_error(ENOSPC, std::generic_category(), "write");
-        case ERROR_ACCESS_DENIED:
-            throw std::system_error(EACCES, std::generic_category(), "write");
         default:
-            throw std::system_error(EIO, std::generic_category(), "write");
+            throw std::system_error(errnoOfWindows(error), std::generic_category(), "write");
         }
     }
     return true;

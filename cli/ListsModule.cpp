@@ -7,12 +7,6 @@
 #include <exception>
 #include <string>
 
-#if defined(_WIN32)
-#define TEMPOLIX_LISTS_EXPORT __declspec(dllexport)
-#else
-#define TEMPOLIX_LISTS_EXPORT __attribute__((visibility("default")))
-#endif
-
 namespace {
 
 void send(TempolixListSink sink, void *context, int kind, const std::string &text)

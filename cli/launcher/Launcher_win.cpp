@@ -2,7 +2,9 @@
 
 #include "CommandLine.h"
 #include "ListFile.h"
+#include "Messages.h"
 #include "WideText.h"
+#include "WindowsErrors.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,19 +41,6 @@ std::wstring windowProgram()
         path.resize(path.size() * 2);
     }
     return path.substr(0, path.find_last_of(L"\\/") + 1) + L"tempolix.exe";
-}
-
-std::string systemText(DWORD code)
-{
-    wchar_t *text = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-        reinterpret_cast<wchar_t *>(&text), 0, nullptr);
-    std::wstring wide = length ? std::wstring(text, length) : L"erreur " + std::to_wstring(code);
-    ::LocalFree(text);
-    while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L' ' || wide.back() == L'.'))
-        wide.pop_back();
-    return utf8Text(wide);
 }
 
 bool isConsole(DWORD which)
@@ -121,8 +110,10 @@ int openWindow(int, char *[])
     PROCESS_INFORMATION process{};
     if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                           &startup, &process)) {
+        // Taken at once: writing the message's first words sets the error anew.
+        const int error = errnoOfWindows(::GetLastError());
         std::cerr << "tempolix: impossible de lancer le programme de la fenêtre " << utf8Text(program) << ": "
-                  << systemText(::GetLastError()) << '\n';
+                  << systemErrorText(error) << '\n';
         return 127;
     }
     ::CloseHandle(process.hThread);

@@ -2,6 +2,7 @@
 
 #include "CalculatorState.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -54,19 +55,14 @@ inline std::optional<ListFormat> listFormatOf(std::string_view name)
     return std::nullopt;
 }
 
-// The output's name proposed for an input: the input's with "-net",
-// "-arrivee" or "-depart" before its extension ("course.xlsx" gives
-// "course-net.xlsx"; a name without an extension gets it at its end).
+// The output's name proposed for an input, a name that listFormatOf
+// accepts: the input's with "-net", "-arrivee" or "-depart" before its
+// extension ("course.xlsx" gives "course-net.xlsx", ".csv" "-net.csv"), so
+// that the output's format is the input's.
 inline std::string proposedOutputName(std::string_view input, CalcMode mode)
 {
     const std::string suffix = std::string("-") + roleName(computedField(mode));
-    const std::size_t slash = input.find_last_of('/');
-    const std::size_t dot = input.rfind('.');
-    // A dot that starts the name (".liste") or is in a folder's name is no extension's.
-    const bool hasExtension = dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash + 1)
-        && !(slash == std::string_view::npos && dot == 0);
-    if (!hasExtension)
-        return std::string(input) + suffix;
+    const std::size_t dot = std::min(input.rfind('.'), input.size());
     return std::string(input.substr(0, dot)) + suffix + std::string(input.substr(dot));
 }
 

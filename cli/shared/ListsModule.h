@@ -60,3 +60,11 @@ typedef const TempolixLists *(*TempolixListsEntry)();
 
 // The exported function's name.
 inline constexpr char tempolixListsEntry[] = "tempolix_lists";
+
+// What a module puts before its entry point's definition to export it, the
+// module's other symbols being hidden.
+#if defined(_WIN32)
+#define TEMPOLIX_LISTS_EXPORT __declspec(dllexport)
+#else
+#define TEMPOLIX_LISTS_EXPORT __attribute__((visibility("default")))
+#endif

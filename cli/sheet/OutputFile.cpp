@@ -15,6 +15,7 @@
 #include <windows.h>
 // File names are UTF-8 everywhere in the program; Windows takes them in UTF-16.
 #include "WideText.h"
+#include "WindowsErrors.h"
 #else
 #include <unistd.h>
 #endif
@@ -22,25 +23,6 @@
 namespace {
 
 #ifdef _WIN32
-int errnoOfWindows(DWORD code)
-{
-    switch (code) {
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-        return EEXIST;
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-        return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-        return EACCES;
-    case ERROR_DISK_FULL:
-        return ENOSPC;
-    default:
-        return EIO;
-    }
-}
-
 int processId()
 {
     return _getpid();

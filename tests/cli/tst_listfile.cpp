@@ -49,9 +49,10 @@ void ListFileTest::proposedNames_data()
     QTest::newRow("ods arrival") << "course.ods" << int(CalcArrivee) << "course-arrivee.ods";
     QTest::newRow("csv departure") << "/tmp/a/course.csv" << int(CalcDepart) << "/tmp/a/course-depart.csv";
     QTest::newRow("two dots") << "course.2027.xlsx" << int(CalcNet) << "course.2027-net.xlsx";
-    QTest::newRow("no extension") << "liste" << int(CalcNet) << "liste-net";
-    QTest::newRow("dot in a folder") << "v1.2/liste" << int(CalcNet) << "v1.2/liste-net";
-    QTest::newRow("hidden name") << "dir/.liste" << int(CalcNet) << "dir/.liste-net";
+    QTest::newRow("dot in a folder") << "v1.2/liste.csv" << int(CalcNet) << "v1.2/liste-net.csv";
+    QTest::newRow("hidden name") << "dir/.liste.ods" << int(CalcNet) << "dir/.liste-net.ods";
+    QTest::newRow("extension alone") << ".csv" << int(CalcNet) << "-net.csv";
+    QTest::newRow("extension alone in a folder") << "dir/.XLSX" << int(CalcArrivee) << "dir/-arrivee.XLSX";
 }
 
 void ListFileTest::proposedNames()

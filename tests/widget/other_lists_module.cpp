@@ -3,12 +3,6 @@
 // without the entry point.
 #include "ListsModule.h"
 
-#if defined(_WIN32)
-#define TEMPOLIX_LISTS_EXPORT __declspec(dllexport)
-#else
-#define TEMPOLIX_LISTS_EXPORT __attribute__((visibility("default")))
-#endif
-
 #ifdef TEMPOLIX_OTHER_VERSION
 namespace {
 // Never called: the window reads the version first.
