@@ -11,7 +11,9 @@ cache="${TEMPOLIX_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tempolix-window
 
 # The host Qt builds the tools (moc, uic, rcc) run during the cross build, so
 # the Windows Qt must be the very same version.
-version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
+# The source package's version: a binary-only rebuild (+bN) adds to the
+# binary package's version, and no source package has that one.
+version="$(dpkg-query -W -f='${source:Version}' qt6-base-dev)"
 upstream="${version#*:}"; upstream="${upstream%%+*}"; upstream="${upstream%%-*}"
 
 # What the program needs is Core, Gui, Widgets and Test with the windows,
