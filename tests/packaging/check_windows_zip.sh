@@ -13,8 +13,9 @@ work="${2:?}"
 objdump="${3:?}"
 rm -rf "$work"
 mkdir -p "$work"
+source "$(dirname "$0")/../../tools/windows/wine-prefix.sh"
 export WINEPREFIX="${WINEPREFIX:-$build/wine-prefix}" WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-$wine_dll_overrides}"
 unset WINEPATH
 
 cpack -G ZIP --config "$build/CPackConfig.cmake" -B "$work" > "$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; exit 1; }
