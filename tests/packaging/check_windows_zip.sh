@@ -37,7 +37,9 @@ done < <(find "$folder" \( -name '*.exe' -o -name '*.com' -o -name '*.dll' \) -p
 
 # The zip, XML and workbook libraries are built into the programs and the
 # module: what they import is in the folder or is Windows' own (system32 of
-# the Wine prefix; Wine's DLL names are in lower case).
+# the Wine prefix; Wine's DLL names are in lower case). The prefix is made
+# first: under ctest alone no Wine program may have run in it yet.
+wine_prefix_init > "$work/prefix.log" 2>&1 || fail "no Wine prefix made at $WINEPREFIX: $(tail -3 "$work/prefix.log")"
 system32="$WINEPREFIX/drive_c/windows/system32"
 for binary in tempolix.exe tempolix.com tempolix-lists.dll; do
     while read -r dll; do
