@@ -71,8 +71,9 @@ bordures, largeurs), les autres feuilles, les graphiques et les images.
 Le classeur lu n'est jamais modifié.
 
 Code de sortie : 0 tout est calculé ; 1 une valeur ou une ligne ne se lit
-pas ou sort des limites, ou la sortie ne s'écrit pas ; 2 erreur d'utilisation
-(commande, option ou colonne inconnue, fichier illisible ou dossier).
+pas ou sort des limites, un fichier donné à --sheet ne se lit pas comme un
+classeur, ou la sortie ne s'écrit pas ; 2 erreur d'utilisation (commande,
+option ou colonne inconnue, fichier absent, illisible ou dossier).
 )";
 }
 
