@@ -9,7 +9,7 @@ const char *helpText()
     return R"(Usage : tempolix                        ouvre la fenêtre
         tempolix COMMANDE VALEUR VALEUR   un calcul
         tempolix COMMANDE --csv FICHIER   une liste entière (CSV)
-        tempolix COMMANDE --sheet CLASSEUR [-o SORTIE]   un classeur
+        tempolix COMMANDE --sheet FICHIER [-o SORTIE]    un classeur
 
 Calcule à la milliseconde le temps net, l'arrivée ou le départ, comme la
 fenêtre, sans l'ouvrir.
