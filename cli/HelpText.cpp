@@ -9,7 +9,7 @@ const char *helpText()
     return R"(Usage : tempolix                        ouvre la fenêtre
         tempolix COMMANDE VALEUR VALEUR   un calcul
         tempolix COMMANDE --csv FICHIER   une liste entière (CSV)
-        tempolix COMMANDE --sheet CLASSEUR [-o SORTIE]   un classeur
+        tempolix COMMANDE --sheet FICHIER [-o SORTIE]    un classeur
 
 Calcule à la milliseconde le temps net, l'arrivée ou le départ, comme la
 fenêtre, sans l'ouvrir.
@@ -71,8 +71,9 @@ bordures, largeurs), les autres feuilles, les graphiques et les images.
 Le classeur lu n'est jamais modifié.
 
 Code de sortie : 0 tout est calculé ; 1 une valeur ou une ligne ne se lit
-pas ou sort des limites, ou la sortie ne s'écrit pas ; 2 erreur d'utilisation
-(commande, option ou colonne inconnue, fichier illisible ou dossier).
+pas ou sort des limites, un fichier donné à --sheet ne se lit pas comme un
+classeur, ou la sortie ne s'écrit pas ; 2 erreur d'utilisation (commande,
+option ou colonne inconnue, fichier absent, illisible ou dossier).
 )";
 }
 

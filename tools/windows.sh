@@ -45,22 +45,14 @@ for _ in $(seq 100); do [[ -s $run/display ]] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$run/display")"
 mkdir -m 700 "$run/runtime"
 export XDG_RUNTIME_DIR="$run/runtime"
-# No offer to download Mono or Gecko, and no menu entries written into this
-# machine's desktop menus for what the tests install.
-export WINEPREFIX="$run/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+source tools/windows/wine-prefix.sh
+export WINEPREFIX="$run/wine" WINEDEBUG=-all WINEDLLOVERRIDES="$wine_dll_overrides"
 # The prefix is made, and Wine's own services started, before the tests:
 # a test that started them would have them hold its output open until they
 # end. The server stays until the end of the run (-p), and with it the services.
 mkdir "$WINEPREFIX"
 wineserver -p
-wineboot -i
-# wineboot leaves C:\windows\Fonts empty and Wine loads no font of its own
-# then: "MS Shell Dlg" (Tahoma) fell back on the first family at hand, a
-# mathematical one, and the fields' text could come out invisible. Wine's
-# own Windows fonts (fonts-wine) go where Windows keeps its fonts.
-[[ -f /usr/share/wine/fonts/tahoma.ttf ]] || { echo "no Wine fonts (package fonts-wine)" >&2; exit 1; }
-mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
-cp -n /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+wine_prefix_init
 # With no window manager on the X server, Wine waits two seconds for one at
 # every window that closes, unless it leaves the windows unmanaged.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null

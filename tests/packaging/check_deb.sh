@@ -47,7 +47,8 @@ grep -q 'qt6-qpa-plugins' <<< "$depends" && fail "qt6-qpa-plugins holds no plugi
 
 for path in ./usr/share/man/man1/tempolix.1.gz ./usr/share/doc/tempolix/copyright \
             ./usr/share/doc/tempolix/changelog.gz ./usr/share/icons/hicolor/scalable/apps/tempolix.svg \
-            ./usr/share/applications/tempolix.desktop ./usr/libexec/tempolix/tempolix-lists.so; do
+            ./usr/share/applications/tempolix.desktop ./usr/bin/tempolix ./usr/libexec/tempolix/tempolix \
+            ./usr/libexec/tempolix/tempolix-lists.so ./usr/libexec/tempolix/tempolix-sheets; do
     grep -qxF "$path" <<< "$contents" || fail "the package lacks $path"
 done
 dpkg-deb --extract "$deb" "$work/root"
@@ -56,12 +57,18 @@ for size in 16 24 32 48 64 128 256; do
     file "$icon" | grep -q "PNG image data, $size x $size" || fail "no $size px icon: $(file "$icon")"
 done
 file "$work/root/usr/share/icons/hicolor/scalable/apps/tempolix.svg" | grep -q 'SVG' || fail "the scalable icon is no SVG"
-# The lists are computed in the module beside the window program: the window
-# itself starts without the zip, XML and workbook libraries.
-needed=$(readelf -d -W "$work/root/usr/libexec/tempolix/tempolix" | grep NEEDED || true)
-for library in libzip libxlsxwriter libexpat libcrypto libbz2 libminizip; do
-    grep -q "\[$library" <<< "$needed" && fail "the window program needs $library"
+# The lists are computed in the module beside the window program, and the
+# workbooks in a program of their own that the launcher starts for --sheet:
+# the launcher, which every command starts, and the window start without the
+# zip, XML and workbook libraries.
+for program in usr/bin/tempolix usr/libexec/tempolix/tempolix; do
+    needed=$(readelf -d -W "$work/root/$program" | grep NEEDED || true)
+    for library in libzip libxlsxwriter libexpat libcrypto libbz2 libminizip; do
+        grep -q "\[$library" <<< "$needed" && fail "$program needs $library"
+    done
 done
 readelf -d -W "$work/root/usr/libexec/tempolix/tempolix-lists.so" | grep -q '\[libzip' \
     || fail "the list module does not need libzip: is it the list module?"
+readelf -d -W "$work/root/usr/libexec/tempolix/tempolix-sheets" | grep -q '\[libzip' \
+    || fail "tempolix-sheets does not need libzip: is it the workbook program?"
 exit $status

@@ -13,8 +13,9 @@ work="${2:?}"
 objdump="${3:?}"
 rm -rf "$work"
 mkdir -p "$work"
+source "$(dirname "$0")/../../tools/windows/wine-prefix.sh"
 export WINEPREFIX="${WINEPREFIX:-$build/wine-prefix}" WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-$wine_dll_overrides}"
 unset WINEPATH
 
 cpack -G ZIP --config "$build/CPackConfig.cmake" -B "$work" > "$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; exit 1; }
@@ -36,7 +37,9 @@ done < <(find "$folder" \( -name '*.exe' -o -name '*.com' -o -name '*.dll' \) -p
 
 # The zip, XML and workbook libraries are built into the programs and the
 # module: what they import is in the folder or is Windows' own (system32 of
-# the Wine prefix; Wine's DLL names are in lower case).
+# the Wine prefix; Wine's DLL names are in lower case). The prefix is made
+# first: under ctest alone no Wine program may have run in it yet.
+wine_prefix_init > "$work/prefix.log" 2>&1 || fail "no Wine prefix made at $WINEPREFIX: $(tail -3 "$work/prefix.log")"
 system32="$WINEPREFIX/drive_c/windows/system32"
 for binary in tempolix.exe tempolix.com tempolix-lists.dll; do
     while read -r dll; do

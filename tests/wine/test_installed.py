@@ -13,7 +13,6 @@ where a screenshot would need its glyphs recognised.
 
     test_installed.py --installer tempolix-VERSION-win64-setup.exe --layout fr
     test_installed.py --installed FOLDER --layout us   (an unpacked zip)
-    --screenshot FILE.png   also saves the window with the worked example typed
 """
 
 import argparse
@@ -56,7 +55,7 @@ HOLD_SECONDS = 1.5
 CHOICE_DEPART = (30, 49)
 NET_FIELD = (237, 114)
 
-settings = argparse.Namespace(installer=None, installed=None, layout="us", screenshot=None)
+settings = argparse.Namespace(installer=None, installed=None, layout="us")
 
 
 def report_timing(name, seconds):
@@ -202,14 +201,7 @@ class InstalledProgram(unittest.TestCase):
                 self.start_program()
                 self.keyboard.set_num_lock(True)
                 self.type_worked_example(way)
-                if settings.screenshot and way != "keypad":
-                    self.save_screenshot(settings.screenshot)
                 self.assert_worked_example()
-
-    def save_screenshot(self, path):
-        image = winehost.screen.grab_settled(self.window)
-        image.save_png(path)
-        sys.stderr.write("screenshot: %s (%dx%d)\n" % (path, image.width, image.height))
 
     def test_unshifted_digit_row_of_azerty(self):
         if self.layout != "fr":
@@ -409,14 +401,12 @@ def main():
     parser.add_argument("--installer")
     parser.add_argument("--installed")
     parser.add_argument("--layout", default="us", choices=("us", "fr"))
-    parser.add_argument("--screenshot")
     known, rest = parser.parse_known_args()
     if bool(known.installer) == bool(known.installed):
         sys.exit("pass --installer SETUP.exe or --installed FOLDER")
     settings.installer = known.installer and os.path.abspath(known.installer)
     settings.installed = known.installed and os.path.abspath(known.installed)
     settings.layout = known.layout
-    settings.screenshot = known.screenshot and os.path.abspath(known.screenshot)
     # The program under test missing is a fault of the build, not of this machine.
     if settings.installer and not os.path.isfile(settings.installer):
         sys.exit("no installer at %s (cpack --config CPackConfig.cmake -B packages, in the build folder, makes it)"

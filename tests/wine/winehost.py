@@ -43,6 +43,8 @@ BOX_TITLE = "tempolix"
 INSTALL_DIR = "C:\\Tempolix"
 # The Windows fonts that come with Wine (package fonts-wine).
 WINE_FONTS = "/usr/share/wine/fonts"
+# What makes a Wine prefix for the programs of this project.
+WINE_PREFIX_SCRIPT = os.path.join(HERE, "..", "..", "tools", "windows", "wine-prefix.sh")
 
 
 class WineDesktop(Desktop):
@@ -84,7 +86,7 @@ class WinePrefix:
             "WINEARCH": "win64",
             "WINEDEBUG": "-all",
             # No offer to download Mono or Gecko (a dialog nobody answers),
-            # no menu entries on the host.
+            # no menu entries on the host (wine_dll_overrides of WINE_PREFIX_SCRIPT).
             "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
             # Qt's diagnostics on stderr rather than Windows's debug channel.
             "WINEQT_FORCE_STDERR_LOGGING": "1",
@@ -99,28 +101,12 @@ class WinePrefix:
             raise
 
     def _boot(self):
-        done = self.run(["wineboot", "--init"], timeout=300)
+        """wineboot, and Wine's Windows fonts put where Windows keeps its
+        fonts, by WINE_PREFIX_SCRIPT (it says why)."""
+        done = self.run(["bash", WINE_PREFIX_SCRIPT], timeout=300)
         if done.returncode != 0:
-            raise RuntimeError("wineboot failed (%d): %s" % (done.returncode, done.stderr[-2000:]))
+            raise RuntimeError("no Wine prefix made (%d): %s" % (done.returncode, done.stderr[-2000:]))
         self.wait_idle()
-        if not os.path.isdir(os.path.join(self.path, "drive_c", "windows", "system32")):
-            raise RuntimeError("wineboot made no prefix: %s" % done.stderr[-2000:])
-        self._add_windows_fonts()
-
-    def _add_windows_fonts(self):
-        """Puts Wine's own Windows fonts (Tahoma for the dialog font) where
-        Windows keeps its fonts. wineboot leaves C:\\windows\\Fonts empty here
-        and nothing else loads them, so "MS Shell Dlg", whose stand-in is
-        Tahoma, would fall back on whatever family comes first, and with a
-        mathematical one the fields' text came out invisible."""
-        source = WINE_FONTS
-        target = os.path.join(self.path, "drive_c", "windows", "Fonts")
-        if not os.path.isfile(os.path.join(source, "tahoma.ttf")):
-            raise RuntimeError("no %s/tahoma.ttf: Wine's fonts are missing (package fonts-wine)" % source)
-        os.makedirs(target, exist_ok=True)
-        for name in os.listdir(source):
-            if name.endswith(".ttf") and not os.path.exists(os.path.join(target, name)):
-                shutil.copy(os.path.join(source, name), target)
 
     def run(self, args, cwd=None, timeout=120, extra_env=None):
         """Runs a host command (wine, wineboot, …) in this prefix and waits for it."""

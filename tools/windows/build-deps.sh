@@ -9,8 +9,8 @@
 #   bash tools/windows/build-deps.sh        (TEMPOLIX_WINDOWS_CACHE to move the cache)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/cache.sh"
 source "$here/debian-source.sh"
-cache="${TEMPOLIX_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tempolix-windows}"
 
 # The Windows libraries are the very versions Linux builds link, so that both
 # programs read a workbook alike.
@@ -27,16 +27,10 @@ zip_options=(-DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_GNUTLS=OFF -DENABLE_O
 expat_options=(-DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF
                -DEXPAT_SHARED_LIBS=OFF)
 # The key leaves out where the checkout is, so that every clone finds the cache.
-key="$(printf '%s\n' "${versions[@]}" "${common[@]}" "${zip_options[@]}" "${expat_options[@]}" | sha256sum | cut -c1-12)"
-prefix="$cache/deps-mingw-$key"
-if [[ -f $prefix/.complete ]]; then
-    echo "$prefix"
-    exit 0
-fi
-
-work="$cache/work-deps-$key"
-rm -rf "$work" "$prefix"
-mkdir -p "$work"
+key="$(cache_key "${versions[@]}" "${common[@]}" "${zip_options[@]}" "${expat_options[@]}")"
+prefix="$windows_cache/deps-mingw-$key"
+work="$windows_cache/work-deps-$key"
+cache_begin "$prefix" "$work"
 # fetch NAME: the source package NAME at the version installed, unpacked in src-NAME.
 fetch() {
     local name="$1" version
@@ -95,11 +89,8 @@ Cflags: -I\${includedir} $3
 Libs: -L\${libdir} $4
 PC
 }
-upstream() { local v="${1#*=}"; v="${v#*:}"; v="${v%%-*}"; v="${v%%+*}"; echo "$v"; }
-pc zlib "$(upstream "${versions[0]}")" "" "-lz"
-pc expat "$(upstream "${versions[1]}")" "-DXML_STATIC" "-lexpat"
-pc libzip "$(upstream "${versions[2]}")" "" "-lzip -lz -lbcrypt -ladvapi32"
-pc xlsxwriter "$(upstream "${versions[3]}")" "" "-lxlsxwriter -lz"
-touch "$prefix/.complete"
-rm -rf "$work"
-echo "$prefix"
+pc zlib "$(upstream_version "${versions[0]#*=}")" "" "-lz"
+pc expat "$(upstream_version "${versions[1]#*=}")" "-DXML_STATIC" "-lexpat"
+pc libzip "$(upstream_version "${versions[2]#*=}")" "" "-lzip -lz -lbcrypt -ladvapi32"
+pc xlsxwriter "$(upstream_version "${versions[3]#*=}")" "" "-lxlsxwriter -lz"
+cache_end "$prefix" "$work"

@@ -6,13 +6,14 @@
 #   bash tools/windows/build-qt.sh          (TEMPOLIX_WINDOWS_CACHE to move the cache)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/cache.sh"
 source "$here/debian-source.sh"
-cache="${TEMPOLIX_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tempolix-windows}"
 
 # The host Qt builds the tools (moc, uic, rcc) run during the cross build, so
 # the Windows Qt must be the very same version.
-version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
-upstream="${version#*:}"; upstream="${upstream%%+*}"; upstream="${upstream%%-*}"
+# The source package's version: a binary-only rebuild (+bN) adds to the
+# binary package's version, and no source package has that one.
+version="$(dpkg-query -W -f='${source:Version}' qt6-base-dev)"
 
 # What the program needs is Core, Gui, Widgets and Test with the windows,
 # offscreen and minimal platforms; the rest is left out to keep the build short.
@@ -40,16 +41,10 @@ options=(
     # Debian's source has no wintab, the tablet library of Windows.
     -DFEATURE_tabletevent=OFF
 )
-key="$(printf '%s\n' "$version" "${options[@]}" | sha256sum | cut -c1-12)"
-prefix="$cache/qt-$upstream-mingw-$key"
-if [[ -f $prefix/.complete ]]; then
-    echo "$prefix"
-    exit 0
-fi
-
-work="$cache/work-$key"
-rm -rf "$work" "$prefix"
-mkdir -p "$work"
+key="$(cache_key "$version" "${options[@]}")"
+prefix="$windows_cache/qt-$(upstream_version "$version")-mingw-$key"
+work="$windows_cache/work-$key"
+cache_begin "$prefix" "$work"
 debian_source "$work" qt6-base "$version" source
 
 cmake -S "$work/source" -B "$work/build" -G Ninja \
@@ -58,6 +53,4 @@ cmake -S "$work/source" -B "$work/build" -G Ninja \
     -DCMAKE_INSTALL_PREFIX="$prefix" "${options[@]}" >&2
 cmake --build "$work/build" >&2
 cmake --install "$work/build" >&2
-touch "$prefix/.complete"
-rm -rf "$work"
-echo "$prefix"
+cache_end "$prefix" "$work"
