@@ -303,7 +303,8 @@ struct OdsReader::Parse : XmlHandler {
         if (!row.cells.empty()) {
             if (nextRow + rowRepeat > sheetMaxRows)
                 fail("plus de " + std::to_string(sheetMaxRows) + " lignes");
-            cells += row.cells.size() * rowRepeat;
+            // Each cell was counted once as it ended: the row's repeats add the others.
+            cells += row.cells.size() * (rowRepeat - 1);
             if (cells > odsMaxCells)
                 fail("plus de " + std::to_string(odsMaxCells) + " cellules une fois les répétitions comptées : refusé");
             row.index = static_cast<std::uint32_t>(nextRow);

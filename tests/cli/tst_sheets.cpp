@@ -33,6 +33,8 @@ private slots:
     void listOptions();
     void hostileFiles_data();
     void hostileFiles();
+    void repeatedCellsCounted_data();
+    void repeatedCellsCounted();
     void formatKinds_data();
     void formatKinds();
     void isoValues();
@@ -435,6 +437,59 @@ void SheetsTest::hostileFiles()
         // Nothing written, no temporary file left, nor one left open.
         QCOMPARE(filesIn(dir.path()), QStringList{name});
         QCOMPARE(openDescriptors(), descriptors);
+    }
+}
+
+// Repeated rows and cells count once each against the reader's bound on
+// cells, whether a run is one element repeated or several.
+void SheetsTest::repeatedCellsCounted_data()
+{
+    QTest::addColumn<QByteArray>("rows");
+    QTest::addColumn<qulonglong>("cells");
+    QTest::addColumn<QString>("failure");
+    const auto row = [](int rowRepeat, std::vector<int> cellRepeats) {
+        QByteArray xml = rowRepeat > 1 ? "<table:table-row table:number-rows-repeated=\"" + QByteArray::number(rowRepeat) + "\">"
+                                       : QByteArray("<table:table-row>");
+        for (const int repeat : cellRepeats)
+            xml += R"(<table:table-cell table:number-columns-repeated=")" + QByteArray::number(repeat)
+                + R"(" office:value-type="float" office:value="1"/>)";
+        return xml + "</table:table-row>";
+    };
+    // 1220 full rows and one of 11,520 cells: 20,000,000.
+    QTest::newRow("the bound exactly") << row(1220, {16384}) + row(1, {11520}) << qulonglong(odsMaxCells) << "";
+    QTest::newRow("the bound exactly, rows one by one") << row(1, {16384}) + row(1219, {10000, 6384}) + row(1, {11520})
+                                                        << qulonglong(odsMaxCells) << "";
+    QTest::newRow("one cell past it") << row(1220, {16384}) + row(1, {11519, 2}) << qulonglong(0)
+                                      << "plus de 20000000 cellules une fois les répétitions comptées : refusé";
+}
+
+void SheetsTest::repeatedCellsCounted()
+{
+    QFETCH(QByteArray, rows);
+    QFETCH(qulonglong, cells);
+    QFETCH(QString, failure);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("repeated.ods");
+    writeZip(path, {{"content.xml", odsContent(rows)}});
+    const int fd = openForReading(path.toStdString());
+    QVERIFY(fd >= 0);
+    std::uint64_t read = 0;
+    QString error;
+    try {
+        OdsReader reader(fd, "repeated.ods");
+        SheetRow row;
+        while (reader.next(row))
+            read += row.cells.size();
+    } catch (const SheetError &refused) {
+        error = QString::fromStdString(refused.message);
+    }
+    closeDescriptor(fd);
+    if (failure.isEmpty()) {
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(read, cells);
+    } else {
+        QCOMPARE(error, "repeated.ods: " + failure);
     }
 }
 
