@@ -191,6 +191,8 @@ struct OdsReader::Parse : XmlHandler {
     std::uint64_t cellRepeat = 1;
     SheetCell cell;
     bool textCell = false;
+    // An error cell with a string value, which its paragraphs replace.
+    bool errorValue = false;
     int paragraphs = 0;
     int inParagraph = 0;
     int inAnnotation = 0;
@@ -231,6 +233,8 @@ struct OdsReader::Parse : XmlHandler {
             return;
         if (const std::string_view text = localName(element, xmlns::text); !text.empty()) {
             if (text == "p" || text == "h") {
+                if (paragraphs == 0 && errorValue)
+                    cell.text.clear();
                 if (paragraphs++ > 0 && textCell)
                     appendText("\n");
                 ++inParagraph;
@@ -323,6 +327,7 @@ struct OdsReader::Parse : XmlHandler {
         cell = SheetCell();
         paragraphs = 0;
         inParagraph = 0;
+        errorValue = false;
         cell.formula = found.formula != nullptr;
         const std::string_view valueType = found.valueType ? found.valueType : "";
         textCell = valueType.empty() || valueType == "string";
@@ -361,14 +366,20 @@ struct OdsReader::Parse : XmlHandler {
             cell.kind = CellKind::Boolean;
             cell.number = value == "true" || value == "1" ? 1 : 0;
         } else if (textCell) {
-            if (const char *value = found.stringValue) {
+            // An error's text ("#DIV/0!") is in its paragraphs only: its
+            // string value, where written, is empty.
+            if (found.extendedType && std::string_view(found.extendedType) == "error") {
+                cell.kind = CellKind::Error;
+                // Kept for an error without paragraphs.
+                if (found.stringValue) {
+                    cell.text = found.stringValue;
+                    errorValue = true;
+                }
+            } else if (const char *value = found.stringValue) {
                 cell.text = value;
                 textCell = false;
                 cell.kind = CellKind::Text;
             }
-            const char *ext = found.extendedType;
-            if (ext && std::string_view(ext) == "error")
-                cell.kind = CellKind::Error;
         } else {
             fail(reference() + ": type de valeur \"" + std::string(valueType.substr(0, 30)) + "\" inconnu");
         }
@@ -379,7 +390,7 @@ struct OdsReader::Parse : XmlHandler {
         inCell = false;
         // A text from the cell's paragraphs, where no attribute gave it.
         if (textCell) {
-            if (paragraphs == 0)
+            if (paragraphs == 0 && !errorValue)
                 cell.kind = CellKind::Empty;
             else if (cell.kind != CellKind::Error)
                 cell.kind = CellKind::Text;

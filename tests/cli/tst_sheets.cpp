@@ -33,6 +33,8 @@ private slots:
     void listOptions();
     void hostileFiles_data();
     void hostileFiles();
+    void odsCells_data();
+    void odsCells();
     void repeatedCellsCounted_data();
     void repeatedCellsCounted();
     void formatKinds_data();
@@ -438,6 +440,46 @@ void SheetsTest::hostileFiles()
         QCOMPARE(filesIn(dir.path()), QStringList{name});
         QCOMPARE(openDescriptors(), descriptors);
     }
+}
+
+// Cells of an OpenDocument sheet as LibreOffice writes them.
+void SheetsTest::odsCells_data()
+{
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<QString>("read");
+    const QByteArray calcext = R"( xmlns:calcext="urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0")";
+    QTest::newRow("formula in error") << R"(<table:table-cell)" + calcext + R"( table:formula="of:=1/0" office:value-type="string" office:string-value="" calcext:value-type="error"><text:p>#DIV/0!</text:p></table:table-cell>)"
+                                      << "error #DIV/0!";
+    QTest::newRow("error without a value") << R"(<table:table-cell)" + calcext + R"( office:value-type="string" calcext:value-type="error"><text:p>#N/A</text:p></table:table-cell>)"
+                                           << "error #N/A";
+    QTest::newRow("error by its value alone") << R"(<table:table-cell)" + calcext + R"( office:value-type="string" office:string-value="#VALUE!" calcext:value-type="error"/>)"
+                                              << "error #VALUE!";
+    QTest::newRow("text of a formula") << R"(<table:table-cell)" + calcext + R"( table:formula="of:=&quot;&quot;" office:value-type="string" office:string-value="" calcext:value-type="string"><text:p/></table:table-cell>)"
+                                       << "text ";
+    QTest::newRow("text by its paragraphs") << QByteArray(R"(<table:table-cell office:value-type="string"><text:p>un</text:p><text:p>deux</text:p></table:table-cell>)")
+                                            << "text un\ndeux";
+}
+
+void SheetsTest::odsCells()
+{
+    QFETCH(QByteArray, cell);
+    QFETCH(QString, read);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("cells.ods");
+    writeZip(path, {{"content.xml", odsContent("<table:table-row>" + cell + "</table:table-row>")}});
+    const Cells cells = readSheet(path);
+    QVERIFY2(cells.error.isEmpty(), qPrintable(cells.error));
+    QCOMPARE(describe(cells, "A1"), read);
+    if (!read.startsWith("error "))
+        return;
+    // The row's message tells the error as the sheet shows it.
+    ListFileOptions options;
+    options.header = false;
+    options.inputName = "cells.ods";
+    const ListFileOutcome outcome = computeListFile(path.toStdString(), dir.filePath("out.csv").toStdString(), options);
+    QCOMPARE(outcome.firstMessages, std::vector<std::string>{"cells.ods:A1: colonne depart : la cellule est en erreur ("
+                                                              + read.mid(6).toStdString() + ')'});
 }
 
 // Repeated rows and cells count once each against the reader's bound on
