@@ -256,6 +256,11 @@ struct XlsxReader::SheetParse : XmlHandler {
             }
             if (column >= long(sheetMaxColumns))
                 fail("plus de " + std::to_string(sheetMaxColumns) + " colonnes");
+            // A row's cells come in increasing columns, as the rows do: a cell
+            // given twice or backwards would be two values for one place.
+            if (column <= lastColumn)
+                fail("la cellule " + cellReference(std::uint32_t(column), row.index) + " vient après la cellule "
+                     + cellReference(std::uint32_t(lastColumn), row.index));
             lastColumn = column;
             cell = SheetCell();
             cell.column = static_cast<std::uint32_t>(column);
@@ -298,8 +303,6 @@ struct XlsxReader::SheetParse : XmlHandler {
         } else if (local == "row" && inRow) {
             inRow = false;
             if (!row.cells.empty()) {
-                std::sort(row.cells.begin(), row.cells.end(),
-                          [](const SheetCell &a, const SheetCell &b) { return a.column < b.column; });
                 reader.m_rows.push_back(std::move(row));
                 row = SheetRow();
             }

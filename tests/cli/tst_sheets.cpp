@@ -402,6 +402,10 @@ void SheetsTest::hostileFiles_data()
                                                 << "cellules une fois les répétitions comptées : refusé";
     QTest::newRow("rows backwards") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="5"/><row r="3"/>)")))
                                     << "la ligne 3 vient après la ligne 5";
+    QTest::newRow("cells backwards") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="B2"><v>1</v></c><c r="A2"><v>2</v></c></row>)")))
+                                     << "la cellule A2 vient après la cellule B2";
+    QTest::newRow("cell given twice") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="A2"><v>1</v></c><c r="B2"><v>2</v></c><c r="B2"><v>3</v></c></row>)")))
+                                      << "la cellule B2 vient après la cellule B2";
     QTest::newRow("row past the last") << "in.xlsx" << zipped(xlsxParts(worksheet(R"(<row r="2000000"><c><v>1</v></c></row>)")))
                                        << "plus de 1048576 lignes";
     QTest::newRow("shared string missing") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="A2" t="s"><v>7</v></c></row>)")))
