@@ -390,6 +390,23 @@ struct XlsxReader::SheetParse : XmlHandler {
     }
 };
 
+namespace {
+
+constexpr std::string_view general = "general";
+
+bool startsGeneral(std::string_view code)
+{
+    if (code.size() < general.size())
+        return false;
+    for (std::size_t i = 0; i < general.size(); ++i) {
+        if ((code[i] >= 'A' && code[i] <= 'Z' ? code[i] - 'A' + 'a' : code[i]) != general[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 CellKind kindOfNumberFormat(std::uint16_t id, std::string_view code)
 {
     if (code.empty()) {
@@ -423,6 +440,12 @@ CellKind kindOfNumberFormat(std::uint16_t id, std::string_view code)
             if (!inside.empty() && inside.find_first_not_of("hHmMsS") == std::string_view::npos)
                 time = true;
             i = close;
+        } else if (c == 'g' && startsGeneral(code.substr(i))) {
+            // "General", the plain number, by its name.
+            i += general.size() - 1;
+        } else if (c == 'e' && i + 1 < code.size() && (code[i + 1] == '+' || code[i + 1] == '-')) {
+            // A scientific number's exponent ("0.00E+00").
+            ++i;
         } else if (c == 'y' || c == 'd' || c == 'e') {
             date = true;
         } else if (c == 'h' || c == 's') {

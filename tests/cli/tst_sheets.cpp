@@ -558,6 +558,11 @@ void SheetsTest::formatKinds_data()
     QTest::newRow("quoted letters") << 165 << "0.00\" h\"" << int(CellKind::Number);
     QTest::newRow("escaped letter") << 165 << "0\\s" << int(CellKind::Number);
     QTest::newRow("colour and locale") << 165 << "[Red][$-40C]0.00" << int(CellKind::Number);
+    // A custom format of that name, as LibreOffice writes the default style's.
+    QTest::newRow("general by its name") << 164 << "General" << int(CellKind::Number);
+    QTest::newRow("general, then text") << 164 << "General\" h\"" << int(CellKind::Number);
+    QTest::newRow("scientific") << 164 << "0.00E+00" << int(CellKind::Number);
+    QTest::newRow("scientific, small") << 164 << "##0.0e-0" << int(CellKind::Number);
     QTest::newRow("boolean shown as text") << 165 << "\"TRUE\";\"TRUE\";\"FALSE\"" << int(CellKind::Number);
 }
 
