@@ -364,10 +364,11 @@ struct XlsxReader::SheetParse : XmlHandler {
         } else {
             cell.number = numberOf(value);
             cell.kind = CellKind::Number;
-            if (style > 0 && std::size_t(style) < reader.m_styleFormats.size()) {
+            // The default style (no s, or s="0") as any other.
+            if (style >= 0 && std::size_t(style) < reader.m_styleFormats.size()) {
                 const std::uint16_t id = reader.m_styleFormats[std::size_t(style)];
                 std::string_view code;
-                if (id >= 164 || id == 0xFFFF) {
+                if (id >= 164) {
                     for (const auto &[number, text] : reader.m_formatCodes) {
                         if (number == id)
                             code = text;
@@ -378,10 +379,6 @@ struct XlsxReader::SheetParse : XmlHandler {
                 cell.numberFormat = code;
                 if (cell.kind == CellKind::Date && reader.m_dates1904)
                     cell.number += 1462;
-            } else if (style == 0 && !reader.m_styleFormats.empty()) {
-                const std::uint16_t id = reader.m_styleFormats[0];
-                cell.kind = kindOfNumberFormat(id, {});
-                cell.numberFormatId = id;
             }
         }
         if (cell.kind != CellKind::Empty)

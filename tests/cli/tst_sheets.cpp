@@ -37,6 +37,8 @@ private slots:
     void odsCells();
     void repeatedCellsCounted_data();
     void repeatedCellsCounted();
+    void xlsxStyles_data();
+    void xlsxStyles();
     void formatKinds_data();
     void formatKinds();
     void isoValues();
@@ -537,6 +539,56 @@ void SheetsTest::repeatedCellsCounted()
     } else {
         QCOMPARE(error, "repeated.ods: " + failure);
     }
+}
+
+// A number's kind from its cell's style, the default style (no s, or s="0")
+// read as any other.
+void SheetsTest::xlsxStyles_data()
+{
+    QTest::addColumn<QByteArray>("xfs");
+    QTest::addColumn<bool>("dates1904");
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("format");
+    const QByteArray custom = R"(<xf numFmtId="164"/><xf numFmtId="164"/>)";
+    QTest::newRow("default style, custom time") << custom << false << QByteArray(R"(<c r="A1"><v>0.5</v></c>)") << "time 43200000" << "[hh]:mm:ss.00";
+    QTest::newRow("default style named") << custom << false << QByteArray(R"(<c r="A1" s="0"><v>0.5</v></c>)") << "time 43200000" << "[hh]:mm:ss.00";
+    QTest::newRow("another style") << custom << false << QByteArray(R"(<c r="A1" s="1"><v>0.5</v></c>)") << "time 43200000" << "[hh]:mm:ss.00";
+    QTest::newRow("style past the list") << custom << false << QByteArray(R"(<c r="A1" s="2"><v>0.5</v></c>)") << "number 0.5" << "";
+    QTest::newRow("default style, built-in date, 1904") << QByteArray(R"(<xf numFmtId="14"/>)") << true << QByteArray(R"(<c r="A1"><v>1</v></c>)") << "date 1463" << "";
+    QTest::newRow("another style, built-in date, 1904") << QByteArray(R"(<xf numFmtId="0"/><xf numFmtId="14"/>)") << true << QByteArray(R"(<c r="A1" s="1"><v>1</v></c>)") << "date 1463" << "";
+    QTest::newRow("default style, general") << QByteArray(R"(<xf numFmtId="0"/>)") << true << QByteArray(R"(<c r="A1"><v>1</v></c>)") << "number 1" << "";
+}
+
+void SheetsTest::xlsxStyles()
+{
+    QFETCH(QByteArray, xfs);
+    QFETCH(bool, dates1904);
+    QFETCH(QByteArray, cell);
+    QFETCH(QString, read);
+    QFETCH(QString, format);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("styles.xlsx");
+    const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const QByteArray relationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    writeZip(path, {
+        {"xl/workbook.xml", "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + relationships + "\">"
+                                + (dates1904 ? R"(<workbookPr date1904="1"/>)" : "")
+                                + R"(<sheets><sheet name="Liste" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels",
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+         "<Relationship Id=\"rId1\" Type=\"" + relationships + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" Type=\"" + relationships + "/styles\" Target=\"styles.xml\"/></Relationships>"},
+        {"xl/styles.xml", "<styleSheet xmlns=\"" + main + "\">"
+                              R"(<numFmts count="1"><numFmt numFmtId="164" formatCode="[hh]:mm:ss.00"/></numFmts>)"
+                              "<cellXfs>" + xfs + "</cellXfs></styleSheet>"},
+        {"xl/worksheets/sheet1.xml", worksheet("<row r=\"1\">" + cell + "</row>")},
+    });
+    const Cells cells = readSheet(path);
+    QVERIFY2(cells.error.isEmpty(), qPrintable(cells.error));
+    QCOMPARE(describe(cells, "A1"), read);
+    QCOMPARE(QString::fromStdString(cells.byReference.at("A1").numberFormat), format);
 }
 
 void SheetsTest::formatKinds_data()
