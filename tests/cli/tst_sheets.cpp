@@ -35,6 +35,8 @@ private slots:
     void hostileFiles();
     void odsCells_data();
     void odsCells();
+    void zipLimits_data();
+    void zipLimits();
     void repeatedCellsCounted_data();
     void repeatedCellsCounted();
     void xlsxStyles_data();
@@ -486,6 +488,45 @@ void SheetsTest::odsCells()
     const ListFileOutcome outcome = computeListFile(path.toStdString(), dir.filePath("out.csv").toStdString(), options);
     QCOMPARE(outcome.firstMessages, std::vector<std::string>{"cells.ods:A1: colonne depart : la cellule est en erreur ("
                                                               + read.mid(6).toStdString() + ')'});
+}
+
+// An archive refused by the bounds on it, its descriptor let go whatever
+// the step that refused it.
+void SheetsTest::zipLimits_data()
+{
+    QTest::addColumn<qulonglong>("maxEntries");
+    QTest::addColumn<qulonglong>("maxInflated");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("too many entries") << qulonglong(2) << (qulonglong(1) << 30) << "trop d'éléments dans l'archive (3)";
+}
+
+void SheetsTest::zipLimits()
+{
+    QFETCH(qulonglong, maxEntries);
+    QFETCH(qulonglong, maxInflated);
+    QFETCH(QString, failure);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("in.xlsx");
+    writeZip(path, xlsxParts(worksheet(headerRow + QByteArray(8000, ' '))));
+    const int fd = openForReading(path.toStdString());
+    QVERIFY(fd >= 0);
+    const int descriptors = openDescriptors();
+    QString error;
+    try {
+        ZipLimits limits;
+        limits.maxEntries = maxEntries;
+        limits.maxInflated = maxInflated;
+        XlsxReader reader(fd, "in.xlsx", limits);
+        SheetRow row;
+        while (reader.next(row)) {
+        }
+    } catch (const SheetError &refused) {
+        error = QString::fromStdString(refused.message);
+    }
+    QCOMPARE(openDescriptors(), descriptors);
+    closeDescriptor(fd);
+    QCOMPARE(error, "in.xlsx: " + failure);
 }
 
 // Repeated rows and cells count once each against the reader's bound on
