@@ -1,7 +1,9 @@
 #include "ZipArchive.h"
 
-#include <algorithm>
+#include "ListRow.h"
 #include "Sheet.h"
+
+#include <algorithm>
 
 #include <unistd.h>
 #include <zip.h>
@@ -38,11 +40,6 @@ std::string zipErrorText(int code)
     std::string text = std::string("archive zip illisible (") + zip_error_strerror(&error) + ')';
     zip_error_fini(&error);
     return text;
-}
-
-std::string sizeOf(std::uint64_t bytes)
-{
-    return std::to_string(bytes >> 20) + " Mio";
 }
 
 } // namespace
@@ -94,7 +91,7 @@ ZipArchive::Entry::Entry(ZipArchive &archive, std::string_view name) : m_archive
     if (zip_stat_index(archive.m_zip.get(), static_cast<zip_uint64_t>(index), 0, &status) != 0)
         archive.fail(zipErrorText(zip_get_error(archive.m_zip.get())->zip_err));
     if ((status.valid & ZIP_STAT_SIZE) && status.size > archive.m_limits.maxInflated)
-        archive.fail(m_name + " se décompresse en plus de " + sizeOf(archive.m_limits.maxInflated)
+        archive.fail(m_name + " se décompresse en plus de " + sizeText(static_cast<std::size_t>(archive.m_limits.maxInflated))
                      + " : refusé (bombe de décompression ?)");
     m_compressed = (status.valid & ZIP_STAT_COMP_SIZE) ? status.comp_size : 0;
     m_file = zip_fopen_index(archive.m_zip.get(), static_cast<zip_uint64_t>(index), 0);
@@ -118,7 +115,7 @@ std::size_t ZipArchive::Entry::read(char *buffer, std::size_t capacity)
     m_archive.m_inflatedTotal += read;
     const ZipLimits &limits = m_archive.m_limits;
     if (m_inflated > limits.maxInflated || m_archive.m_inflatedTotal > limits.maxInflated)
-        m_archive.fail(m_name + " se décompresse en plus de " + sizeOf(limits.maxInflated)
+        m_archive.fail(m_name + " se décompresse en plus de " + sizeText(static_cast<std::size_t>(limits.maxInflated))
                        + " : refusé (bombe de décompression ?)");
     if (m_inflated > limits.ratioFrom && m_inflated / std::max<std::uint64_t>(m_compressed, 1) > limits.maxRatio)
         m_archive.fail(m_name + " se décompresse plus de " + std::to_string(limits.maxRatio)

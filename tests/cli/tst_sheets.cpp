@@ -498,6 +498,10 @@ void SheetsTest::zipLimits_data()
     QTest::addColumn<qulonglong>("maxInflated");
     QTest::addColumn<QString>("failure");
     QTest::newRow("too many entries") << qulonglong(2) << (qulonglong(1) << 30) << "trop d'éléments dans l'archive (3)";
+    QTest::newRow("an entry past a bound in Kio") << qulonglong(10) << qulonglong(4096)
+                                                  << "xl/worksheets/sheet1.xml se décompresse en plus de 4 Kio : refusé (bombe de décompression ?)";
+    QTest::newRow("an entry past a bound in bytes") << qulonglong(10) << qulonglong(1000)
+                                                    << "xl/worksheets/sheet1.xml se décompresse en plus de 1000 octets : refusé (bombe de décompression ?)";
 }
 
 void SheetsTest::zipLimits()
