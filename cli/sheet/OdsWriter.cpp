@@ -267,9 +267,15 @@ public:
         };
         // The type first and not compressed, where a program that tells
         // files by their first bytes looks for it.
-        bool added = add("mimetype", zip_source_buffer(archive, mimeType.data(), mimeType.size(), 0), true)
-            && add("content.xml", zip_source_filep(archive, m_content, 0, -1), false);
-        m_content = nullptr; // zip_source_filep owns it now, even when adding failed.
+        bool added = add("mimetype", zip_source_buffer(archive, mimeType.data(), mimeType.size(), 0), true);
+        if (added) {
+            // Once the source exists it owns the file and closes it, whether
+            // or not adding it succeeds; until then the file is still ours.
+            zip_source_t *content = zip_source_filep(archive, m_content, 0, -1);
+            if (content)
+                m_content = nullptr;
+            added = add("content.xml", content, false);
+        }
         added = added && add("styles.xml", zip_source_buffer(archive, stylesXml.data(), stylesXml.size(), 0), false)
             && add("META-INF/manifest.xml", zip_source_buffer(archive, manifestXml.data(), manifestXml.size(), 0), false);
         if (!added || zip_close(archive) != 0) {
