@@ -392,7 +392,8 @@ void SheetsTest::hostileFiles_data()
     QFile fixture(fixtures + "/course.xlsx");
     QVERIFY(fixture.open(QIODevice::ReadOnly));
     const QByteArray whole = fixture.readAll();
-    QTest::newRow("zip cut short") << "in.xlsx" << whole.left(whole.size() / 2) << "course";
+    // Its end, where the zip's directory is, cut off: no archive is found.
+    QTest::newRow("zip cut short") << "in.xlsx" << whole.left(whole.size() / 2) << "ce n'est pas un classeur (pas une archive zip)";
     QByteArray flipped = whole;
     // A byte of the first entry's compressed data changed: its checksum no longer matches.
     flipped[60] = char(flipped[60] ^ 0x55);
