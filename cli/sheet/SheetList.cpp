@@ -39,15 +39,6 @@ std::string longTimeText(long long ms)
     return std::string(text, static_cast<std::size_t>(length));
 }
 
-std::string summaryText(std::uint64_t failed, std::uint64_t rows, bool stopped)
-{
-    std::string text = std::to_string(failed) + (failed > 1 ? " lignes non calculées sur " : " ligne non calculée sur ")
-        + std::to_string(rows);
-    if (stopped)
-        text += std::string(rows > 1 ? " lues" : " lue") + ", la liste s'arrête là (--strict)";
-    return text;
-}
-
 class SheetRun
 {
 public:
@@ -135,7 +126,7 @@ public:
                 *m_options.errors << "tempolix: " << note << '\n';
         }
         if (m_outcome.notComputed > 0 && m_options.errors)
-            *m_options.errors << m_name << ": " << summaryText(m_outcome.notComputed, m_outcome.rows, stopped) << '\n';
+            *m_options.errors << m_name << ": " << notComputedSummary(m_outcome.notComputed, m_outcome.rows, stopped) << '\n';
         m_outcome.status = m_outcome.notComputed > 0 ? BatchRowFailed : BatchOk;
         return true;
     }
