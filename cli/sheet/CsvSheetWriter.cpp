@@ -1,6 +1,7 @@
 #include "SheetWriters.h"
 
 #include "ByteStreams.h"
+#include "Messages.h"
 #include "TimeLayout.h"
 #include "TimeReading.h"
 
@@ -46,7 +47,7 @@ private:
         try {
             m_sink.write(m_out);
         } catch (const std::system_error &error) {
-            throw SheetError{m_path + ": la liste ne s'écrit pas (erreur " + std::to_string(error.code().value()) + ")"};
+            throw SheetError{m_path + ": " + systemErrorText(error.code().value())};
         }
         m_out.clear();
     }

@@ -1,7 +1,9 @@
 #include "SheetWriters.h"
 
+#include "Messages.h"
 #include "OutputFile.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -243,8 +245,9 @@ public:
             m_out += "<table:table-row><table:table-cell/></table:table-row>";
         m_out.append(contentEnd);
         flush();
+        errno = 0;
         if (std::fflush(m_content) != 0 || std::fseek(m_content, 0, SEEK_SET) != 0)
-            throw SheetError{m_path + ": le contenu du classeur ne s'écrit pas (disque plein ?)"};
+            failWriting();
 
         int error = 0;
         zip_t *archive = zip_open(m_path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -288,9 +291,17 @@ public:
 private:
     void flush()
     {
+        errno = 0;
         if (!m_out.empty() && std::fwrite(m_out.data(), 1, m_out.size(), m_content) != m_out.size())
-            throw SheetError{m_path + ": le contenu du classeur ne s'écrit pas (disque plein ?)"};
+            failWriting();
         m_out.clear();
+    }
+
+    // After a write to the content's file that failed, with errno set by it.
+    [[noreturn]] void failWriting() const
+    {
+        const int code = errno != 0 ? errno : EIO;
+        throw SheetError{m_path + ": le contenu du classeur ne s'écrit pas (" + systemErrorText(code) + ')'};
     }
 
     void writeCell(const SheetCell &cell)

@@ -10,6 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 #include <map>
 #include <memory>
 #include <set>
@@ -41,6 +46,8 @@ private slots:
     void repeatedCellsCounted();
     void xlsxStyles_data();
     void xlsxStyles();
+    void writeErrorsSaid_data();
+    void writeErrorsSaid();
     void formatKinds_data();
     void formatKinds();
     void isoValues();
@@ -635,6 +642,44 @@ void SheetsTest::xlsxStyles()
     QVERIFY2(cells.error.isEmpty(), qPrintable(cells.error));
     QCOMPARE(describe(cells, "A1"), read);
     QCOMPARE(QString::fromStdString(cells.byReference.at("A1").numberFormat), format);
+}
+
+// An output that cannot be written says why, in the words of a CSV list's.
+void SheetsTest::writeErrorsSaid_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("csv") << "out.csv" << ": fichier trop grand";
+    QTest::newRow("ods") << "out.ods" << ": le contenu du classeur ne s'écrit pas (fichier trop grand)";
+}
+
+void SheetsTest::writeErrorsSaid()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, failure);
+#ifndef Q_OS_LINUX
+    QSKIP("a bound on the size of the files written is set where the system has one (Linux)");
+#else
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString in = dir.filePath("course.xlsx");
+    QVERIFY(QFile::copy(fixtures + "/course.xlsx", in));
+    // Files of at most 100 bytes: a write past that fails (EFBIG) rather
+    // than ending the process.
+    rlimit before{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 100;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ListFileOptions options;
+    const ListFileOutcome outcome = computeListFile(in.toStdString(), dir.filePath(output).toStdString(), options);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+    QCOMPARE(outcome.status, 1);
+    QVERIFY2(QString::fromStdString(outcome.failure).endsWith(failure), outcome.failure.c_str());
+    QCOMPARE(filesIn(dir.path()), QStringList{"course.xlsx"});
+#endif
 }
 
 void SheetsTest::formatKinds_data()
