@@ -189,10 +189,15 @@ char decimalMarkOfStart(std::string_view rows, bool wholeList, const ListLayout 
                 return mark;
         }
     }
-    return layout.delimiter == ';' || layout.delimiter == '\t' ? ',' : '.';
+    return usualDecimalMark(layout.delimiter);
 }
 
 } // namespace
+
+char usualDecimalMark(char delimiter)
+{
+    return delimiter == ';' || delimiter == '\t' ? ',' : '.';
+}
 
 std::string foldedName(std::string_view name)
 {

@@ -1,5 +1,6 @@
 #include "SheetWriters.h"
 
+#include "Batch.h"
 #include "ByteStreams.h"
 #include "Messages.h"
 #include "TimeLayout.h"
@@ -117,7 +118,7 @@ private:
             const Fraction fraction = cell.numberFormatId == computedFormatId && secondDecimals(cell.numberFormat) == 2
                 ? Fraction::Hundredths
                 : Fraction::Milliseconds;
-            m_out.append(text, writeFullLayout(text, static_cast<Milliseconds>(ms), fraction, m_delimiter == ',' ? '.' : ','));
+            m_out.append(text, writeFullLayout(text, static_cast<Milliseconds>(ms), fraction, usualDecimalMark(m_delimiter)));
             return;
         }
         }

@@ -34,6 +34,8 @@ private slots:
     void fixtureCells();
     void roundTrips_data();
     void roundTrips();
+    void csvDecimalMarks_data();
+    void csvDecimalMarks();
     void listOptions_data();
     void listOptions();
     void hostileFiles_data();
@@ -297,6 +299,34 @@ void SheetsTest::roundTrips()
     for (const auto &[reference, cell] : before.byReference)
         QCOMPARE(describe(after, reference), describe(&cell));
     QCOMPARE(after.byReference.size(), before.byReference.size() + 5);
+}
+
+// A workbook written as CSV: its times with the decimal mark a CSV list of
+// that delimiter has where its own times show none.
+void SheetsTest::csvDecimalMarks_data()
+{
+    QTest::addColumn<QString>("delimiter");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("comma") << "," << "1,Zoé Lefèvre,09:00:00.000,09:01:59.999,2026-12-20,TRUE,00:01:59.99";
+    QTest::newRow("semicolon") << ";" << "1;Zoé Lefèvre;09:00:00,000;09:01:59,999;2026-12-20;TRUE;00:01:59,99";
+    QTest::newRow("tab") << "\t" << "1\tZoé Lefèvre\t09:00:00,000\t09:01:59,999\t2026-12-20\tTRUE\t00:01:59,99";
+    QTest::newRow("bar") << "|" << "1|Zoé Lefèvre|09:00:00.000|09:01:59.999|2026-12-20|TRUE|00:01:59.99";
+}
+
+void SheetsTest::csvDecimalMarks()
+{
+    QFETCH(QString, delimiter);
+    QFETCH(QString, line);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString out = dir.filePath("out.csv");
+    ListFileOptions options;
+    options.delimiter = delimiter.toLatin1().at(0);
+    const ListFileOutcome outcome = computeListFile((fixtures + "/course.xlsx").toStdString(), out.toStdString(), options);
+    QVERIFY2(outcome.failure.empty(), outcome.failure.c_str());
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()).split('\n').value(1), line);
 }
 
 void SheetsTest::listOptions_data()
