@@ -39,6 +39,10 @@ struct ListFileOptions {
 // for a fault of the files; the outcome tells it.
 ListFileOutcome computeListFile(const std::string &input, const std::string &output, const ListFileOptions &options);
 
+// An outcome that failed with `status` for `failure`, which is said on
+// options.errors as well.
+ListFileOutcome failedListFile(int status, std::string failure, const ListFileOptions &options);
+
 // A run of the command line's --sheet: the output proposedOutputName()
 // where `output` is empty; the exit status.
 int runListFile(const std::string &input, const std::string &output, const ListFileOptions &options);

@@ -278,16 +278,10 @@ private:
 ListFileOutcome computeSheetList(int inputFd, ListFormat inputFormat, const std::string &inputName, OutputFile &out,
                                  ListFormat outputFormat, const ListFileOptions &options)
 {
-    ListFileOutcome outcome;
-    const auto fail = [&](int status, std::string message) {
-        outcome.status = status;
-        outcome.failure = std::move(message);
-        if (options.errors)
-            *options.errors << "tempolix: " << outcome.failure << '\n';
-        return outcome;
-    };
     if (inputFormat == ListFormat::Csv)
-        return fail(BatchUsageError, inputName + ": une liste CSV s'écrit en .csv ; ouvrez-la dans un tableur pour l'avoir en classeur");
+        return failedListFile(BatchUsageError, inputName + ": une liste CSV s'écrit en .csv ; ouvrez-la dans un tableur pour l'avoir en classeur",
+                              options);
+    ListFileOutcome outcome;
     try {
         std::unique_ptr<SheetReader> reader;
         if (inputFormat == ListFormat::Xlsx)
@@ -305,17 +299,13 @@ ListFileOutcome computeSheetList(int inputFd, ListFormat inputFormat, const std:
         else
             writer = makeCsvWriter(out.fd(), out.temporaryPath(), options.delimiter.value_or(','));
         SheetRun run(inputName, options, outcome);
-        if (!run.run(*reader, *writer)) {
-            if (options.errors)
-                *options.errors << "tempolix: " << outcome.failure << '\n';
-            return outcome;
-        }
+        // A usage error, found before the first row.
+        if (!run.run(*reader, *writer))
+            return failedListFile(outcome.status, std::move(outcome.failure), options);
     } catch (const SheetError &error) {
-        outcome = ListFileOutcome();
-        return fail(BatchRowFailed, error.message);
+        return failedListFile(BatchRowFailed, error.message, options);
     } catch (const std::bad_alloc &) {
-        outcome = ListFileOutcome();
-        return fail(BatchRowFailed, inputName + ": mémoire insuffisante");
+        return failedListFile(BatchRowFailed, inputName + ": mémoire insuffisante", options);
     }
     return outcome;
 }
