@@ -213,7 +213,6 @@ struct XlsxReader::SheetParse : XmlHandler {
     int phonetic = 0;
     bool hasValue = false;
     std::string value;
-    bool formulas = false;
 
     [[noreturn]] void fail(const std::string &what) const
     {
@@ -335,7 +334,6 @@ struct XlsxReader::SheetParse : XmlHandler {
 
     void finishCell()
     {
-        formulas = formulas || cell.formula;
         if (!hasValue) {
             // A cell with a style only, or a formula never computed.
             return;
