@@ -3,12 +3,10 @@
 #include "XmlStream.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstring>
 
 namespace {
 
-constexpr std::size_t cellTextLimit = std::size_t(1) << 20;
 constexpr std::string_view calcext = "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0|";
 
 const char *officeAttribute(const char **attributes, std::string_view ns, std::string_view local)
@@ -66,14 +64,6 @@ std::uint64_t countOf(const char *text)
     std::uint64_t count = 0;
     const auto [end, ec] = std::from_chars(text, text + std::strlen(text), count);
     return ec == std::errc() && *end == '\0' && count > 0 ? count : 1;
-}
-
-bool readNumber(std::string_view text, double &value)
-{
-    if (text.starts_with('+'))
-        text.remove_prefix(1);
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
 } // namespace
@@ -199,6 +189,14 @@ struct OdsReader::Parse : XmlHandler {
 
     [[noreturn]] void fail(const std::string &what) const { throw SheetError{name + ": " + what}; }
 
+    // The reference of a cell of the row being read, in messages: a run of
+    // repeats may reach past the sheet's last row or column, named then.
+    std::string referenceAt(std::uint64_t column) const
+    {
+        return cellReference(static_cast<std::uint32_t>(std::min<std::uint64_t>(column, sheetMaxColumns - 1)),
+                             static_cast<std::uint32_t>(std::min<std::uint64_t>(nextRow, sheetMaxRows - 1)));
+    }
+
     void start(std::string_view element, const char **attributes) override
     {
         if (firstTableDone)
@@ -287,9 +285,7 @@ struct OdsReader::Parse : XmlHandler {
     void appendText(std::string_view text)
     {
         if (cell.text.size() + text.size() > cellTextLimit)
-            fail(cellReference(static_cast<std::uint32_t>(std::min<std::uint64_t>(nextColumn, sheetMaxColumns - 1)),
-                               static_cast<std::uint32_t>(std::min<std::uint64_t>(nextRow, sheetMaxRows - 1)))
-                 + ": cellule de plus de 1 Mio");
+            fail(referenceAt(nextColumn) + ": cellule de plus de 1 Mio");
         cell.text.append(text);
     }
 
@@ -331,10 +327,7 @@ struct OdsReader::Parse : XmlHandler {
         cell.formula = found.formula != nullptr;
         const std::string_view valueType = found.valueType ? found.valueType : "";
         textCell = valueType.empty() || valueType == "string";
-        const auto reference = [&] {
-            return cellReference(static_cast<std::uint32_t>(std::min<std::uint64_t>(nextColumn, sheetMaxColumns - 1)),
-                                 static_cast<std::uint32_t>(std::min<std::uint64_t>(nextRow, sheetMaxRows - 1)));
-        };
+        const auto reference = [&] { return referenceAt(nextColumn); };
         const auto valueOf = [&](std::string_view attribute) -> std::string_view {
             const char *value = attribute == "value" ? found.value
                 : attribute == "date-value"          ? found.dateValue
@@ -397,8 +390,7 @@ struct OdsReader::Parse : XmlHandler {
         }
         if (cell.kind != CellKind::Empty) {
             if (nextColumn + cellRepeat > sheetMaxColumns)
-                fail(cellReference(sheetMaxColumns - 1, static_cast<std::uint32_t>(std::min<std::uint64_t>(nextRow, sheetMaxRows - 1)))
-                     + ": plus de " + std::to_string(sheetMaxColumns) + " colonnes");
+                fail(referenceAt(sheetMaxColumns - 1) + ": plus de " + std::to_string(sheetMaxColumns) + " colonnes");
             cells += cellRepeat;
             if (cells > odsMaxCells)
                 fail("plus de " + std::to_string(odsMaxCells) + " cellules une fois les répétitions comptées : refusé");

@@ -1,5 +1,16 @@
 #include "Sheet.h"
 
+#include <charconv>
+#include <cmath>
+
+bool readNumber(std::string_view text, double &value)
+{
+    if (text.starts_with('+'))
+        text.remove_prefix(1);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
 std::string cellReference(std::uint32_t column, std::uint32_t row)
 {
     std::string letters;

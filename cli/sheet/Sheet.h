@@ -53,6 +53,13 @@ struct SheetRow {
 constexpr std::uint32_t sheetMaxRows = 1048576;
 constexpr std::uint32_t sheetMaxColumns = 16384;
 
+// The longest text a cell may hold as the readers take it.
+constexpr std::size_t cellTextLimit = std::size_t(1) << 20;
+
+// A number as the formats write it: an optional '+', then the whole text
+// read as a finite double ("1.5", "-2e-3"); false for anything else.
+bool readNumber(std::string_view text, double &value);
+
 // A cell's reference: "C12" for column 2, row 11 (both 0-based).
 std::string cellReference(std::uint32_t column, std::uint32_t row);
 // The column of a reference's letters ("C12" gives 2), or -1.

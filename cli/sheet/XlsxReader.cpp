@@ -4,12 +4,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstring>
 
 namespace {
-
-constexpr std::size_t cellTextLimit = std::size_t(1) << 20;
 
 // The largest number a style may have, and the largest count of styles kept.
 constexpr std::size_t styleLimit = 65536;
@@ -326,8 +323,7 @@ struct XlsxReader::SheetParse : XmlHandler {
         while (!text.empty() && text.back() == ' ')
             text.remove_suffix(1);
         double number = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-        if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(number))
+        if (!readNumber(text, number))
             fail(cellReference(cell.column, row.index) + ": nombre \"" + std::string(text.substr(0, 30)) + "\" illisible");
         return number;
     }
