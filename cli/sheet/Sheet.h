@@ -97,3 +97,9 @@ struct SheetError {
 // Days since 1899-12-30 of a civil date, and back.
 double serialOfDate(int year, unsigned month, unsigned day);
 void dateOfSerial(long days, int &year, unsigned &month, unsigned &day);
+
+// A time value in days to whole milliseconds, rounded to the nearest.
+long long millisecondsOfDays(double days);
+
+// The number of decimals of the seconds a time format shows ("[hh]:mm:ss.00" 2).
+int secondDecimals(std::string_view format);

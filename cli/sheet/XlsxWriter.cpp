@@ -195,19 +195,3 @@ std::unique_ptr<SheetWriter> makeXlsxWriter(const std::string &path, const std::
 {
     return std::make_unique<XlsxWriter>(path, sheetName);
 }
-
-long long millisecondsOfDays(double days)
-{
-    return std::llround(days * 86400000.0);
-}
-
-int secondDecimals(std::string_view format)
-{
-    const std::size_t s = format.find_last_of("sS");
-    if (s == std::string_view::npos || s + 1 >= format.size() || (format[s + 1] != '.' && format[s + 1] != ','))
-        return 0;
-    int count = 0;
-    for (std::size_t i = s + 2; i < format.size() && format[i] == '0'; ++i)
-        ++count;
-    return count;
-}
