@@ -103,3 +103,16 @@ long long millisecondsOfDays(double days);
 
 // The number of decimals of the seconds a time format shows ("[hh]:mm:ss.00" 2).
 int secondDecimals(std::string_view format);
+
+// A duration as the sheets show it, hours past 24 as they are, with 0, 2 or
+// 3 decimals of its seconds (2 cut from the milliseconds): "700:00:00.000",
+// "-00:00:01.50", "09:00:00".
+void appendDurationText(std::string &out, long long ms, int decimals);
+
+// The date of a serial, "2027-01-02"; where `timeSeparator` is not '\0', its
+// time of day after it ("2027-01-02T09:00:00"), and with `milliseconds`
+// those of it that are not 0 (".250").
+void appendDateText(std::string &out, double serial, char timeSeparator, bool milliseconds);
+
+// Whether a serial's time of day, to the millisecond, is not midnight.
+bool hasTimeOfDay(double serial);

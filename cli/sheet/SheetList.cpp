@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 
 namespace {
 
@@ -26,17 +25,6 @@ std::string headerText(const SheetCell &cell)
         return std::string(text, std::to_chars(text, text + sizeof text, cell.number).ptr);
     }
     return {};
-}
-
-// A time of many hours in a message: "700:00:00.000".
-std::string longTimeText(long long ms)
-{
-    char text[48];
-    const bool negative = ms < 0;
-    const unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(ms) : static_cast<unsigned long long>(ms);
-    const int length = std::snprintf(text, sizeof text, "%s%02llu:%02llu:%02llu.%03llu", negative ? "-" : "",
-                                     magnitude / 3600000, magnitude / 60000 % 60, magnitude / 1000 % 60, magnitude % 1000);
-    return std::string(text, static_cast<std::size_t>(length));
 }
 
 class SheetRun
@@ -169,7 +157,9 @@ private:
         case CellKind::Time: {
             const long long ms = millisecondsOfDays(cell->number);
             if (ms > largestTime || ms < -largestTime) {
-                appendUnreadValue(error, field, TimeReading::OutOfRange, longTimeText(ms));
+                std::string shown;
+                appendDurationText(shown, ms, 3);
+                appendUnreadValue(error, field, TimeReading::OutOfRange, shown);
                 return false;
             }
             value = static_cast<Milliseconds>(ms);
