@@ -96,8 +96,8 @@ public:
                 error = worksheet_write_string(m_sheet, r, c, cell.text.c_str(), nullptr);
                 break;
             case CellKind::Boolean:
-                // With the format LibreOffice gives its own logical values:
-                // without one, it reads them back as the numbers 0 and 1.
+                // With a format that shows them as logical values: without
+                // a format, a spreadsheet reads them back as 0 and 1.
                 error = worksheet_write_boolean(m_sheet, r, c, cell.number != 0, formatOf("\"TRUE\";\"TRUE\";\"FALSE\""));
                 break;
             case CellKind::Number:
