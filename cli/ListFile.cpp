@@ -71,14 +71,8 @@ std::string withoutProgramName(std::string line)
 // A CSV list to a CSV list: the batch loop, into the temporary file.
 ListFileOutcome csvToCsv(int inputFd, const std::string &inputName, OutputFile &out, const ListFileOptions &options)
 {
-    BatchOptions batch;
-    batch.mode = options.mode;
+    BatchOptions batch = options;
     batch.inputName = inputName;
-    batch.header = options.header;
-    batch.delimiter = options.delimiter;
-    batch.strict = options.strict;
-    batch.netToMillisecond = options.netToMillisecond;
-    batch.columns = options.columns;
 
     // One more line than kept: the last line counting the rows, when they all were.
     MessageLines lines(options.errors, listFileMessagesKept + 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Batch.h"
 #include "CalculatorState.h"
 #include "ListFileBasics.h"
 
@@ -17,22 +18,17 @@
 // behind, and an existing file is kept unless overwriting is asked for.
 // Used by the command line (--sheet) and by a list dropped on the window.
 
-struct ListFileOptions {
-    CalcMode mode = CalcNet;
+// The list's options are a CSV list's (BatchOptions: mode, header, columns,
+// delimiter, strict, netToMillisecond, inputName), the delimiter for CSV
+// only, and these.
+struct ListFileOptions : BatchOptions {
+    // The name of the input in messages is the input's path unless set.
+    ListFileOptions() { inputName.clear(); }
     // Replace an output file that exists already (never the input itself).
     bool overwrite = false;
-    // As in BatchOptions.
-    bool header = true;
-    std::array<std::string, 3> columns;
-    bool netToMillisecond = false;
-    // CSV only, as in BatchOptions.
-    std::optional<char> delimiter;
-    bool strict = false;
     // Where the row messages and notes go as they come, as well (the command
     // line passes its standard error); none to keep only the first few.
     std::ostream *errors = nullptr;
-    // The name of the input in messages; the input's path when empty.
-    std::string inputName;
 };
 
 // Reads `input`, computes the mode's column, writes `output`. Never throws

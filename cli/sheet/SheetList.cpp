@@ -43,17 +43,14 @@ public:
     {
         SheetRow row;
         bool have = reader.next(row);
-        BatchOptions batch;
-        batch.mode = m_options.mode;
-        batch.columns = m_options.columns;
         std::string error;
         if (m_options.header && have) {
             std::vector<std::string> names(row.cells.empty() ? 0 : row.cells.back().column + 1);
             for (const SheetCell &cell : row.cells)
                 names[cell.column] = foldedName(headerText(cell));
-            error = planColumns(batch, &names, m_plan);
+            error = planColumns(m_options, &names, m_plan);
         } else {
-            error = planColumns(batch, nullptr, m_plan);
+            error = planColumns(m_options, nullptr, m_plan);
         }
         if (!error.empty()) {
             m_outcome.status = BatchUsageError;
