@@ -10,11 +10,6 @@
 #include <cerrno>
 #include <streambuf>
 #include <system_error>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -131,7 +126,7 @@ ListFileOutcome computeListFile(const std::string &input, const std::string &out
         return failedListFile(BatchUsageError, inputName + ": " + systemErrorText(errno), options);
     struct Closer {
         int fd;
-        ~Closer() { ::close(fd); }
+        ~Closer() { closeDescriptor(fd); }
     } closer{fd};
 
     if (output == input || sameFile(input, output))
