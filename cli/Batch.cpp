@@ -14,7 +14,6 @@
 #include <charconv>
 #include <deque>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include "Batch.h"
 #include "ByteStreams.h"
-#include "Computation.h"
 #include "Messages.h"
 #include "sheet/OutputFile.h"
 #include "sheet/SheetList.h"

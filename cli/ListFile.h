@@ -4,13 +4,8 @@
 #include "CalculatorState.h"
 #include "ListFileBasics.h"
 
-#include <array>
-#include <cstdint>
-#include <optional>
 #include <ostream>
 #include <string>
-#include <string_view>
-#include <vector>
 
 // One list file in, one list file out, each in the format its extension
 // names (.csv, .xlsx, .ods). The output is written to a temporary file
