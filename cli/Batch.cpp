@@ -14,7 +14,6 @@
 #include <charconv>
 #include <deque>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -189,21 +188,15 @@ char decimalMarkOfStart(std::string_view rows, bool wholeList, const ListLayout 
                 return mark;
         }
     }
-    return layout.delimiter == ';' || layout.delimiter == '\t' ? ',' : '.';
-}
-
-// The last line of a list where rows did not compute.
-std::string summary(std::uint64_t failed, std::uint64_t rows, bool stopped)
-{
-    const bool many = failed > 1;
-    std::string text = std::to_string(failed) + (many ? " lignes non calcul\u00e9es sur " : " ligne non calcul\u00e9e sur ")
-        + std::to_string(rows);
-    if (stopped)
-        text += std::string(rows > 1 ? " lues" : " lue") + ", la liste s'arr\u00eate l\u00e0 (--strict)";
-    return text;
+    return usualDecimalMark(layout.delimiter);
 }
 
 } // namespace
+
+char usualDecimalMark(char delimiter)
+{
+    return delimiter == ';' || delimiter == '\t' ? ',' : '.';
+}
 
 std::string foldedName(std::string_view name)
 {
@@ -351,7 +344,7 @@ public:
         rows();
         m_out.flush();
         if (m_failed > 0 && !m_out.closed()) {
-            const std::string text = m_options.inputName + ": " + summary(m_failed, m_rows, m_stopped) + '\n';
+            const std::string text = m_options.inputName + ": " + notComputedSummary(m_failed, m_rows, m_stopped) + '\n';
             m_errors.write(text.data(), static_cast<std::streamsize>(text.size()));
         }
         return m_failed > 0 ? BatchRowFailed : BatchOk;

@@ -73,6 +73,11 @@ std::string foldedName(std::string_view name);
 // Which quantity a header cell names ("Départ", "finish", "Temps net"...).
 std::optional<Field> fieldOfHeader(std::string_view name);
 
+// The decimal mark of computed times in a list of that delimiter whose own
+// times show none: ',' in a list of ';' or tabs (as a spreadsheet exports
+// them where the comma is the decimal mark), '.' in any other.
+char usualDecimalMark(char delimiter);
+
 // The delimiter guessed from the start of a list: the most frequent of ';',
 // tab and ',' in its first record, outside quoted cells and leaving out a
 // comma that is the decimal mark of a time ("08:47:12,340"); ',' when none.

@@ -127,9 +127,10 @@ int runOne(CalcMode mode, const CommandArguments &arguments)
     return writeOut(windowText(mode, result, arguments.netToMillisecond) + '\n') ? BatchOk : BatchRowFailed;
 }
 
-int runList(CalcMode mode, const CommandArguments &arguments)
+// The options of a list, CSV or workbook, from the arguments: the usage
+// error, or an empty text.
+std::string readListOptions(CalcMode mode, const CommandArguments &arguments, BatchOptions &options)
 {
-    BatchOptions options;
     options.mode = mode;
     options.header = !arguments.noHeader;
     options.strict = arguments.strict;
@@ -138,10 +139,18 @@ int runList(CalcMode mode, const CommandArguments &arguments)
     if (!arguments.delimiter.empty()) {
         options.delimiter = delimiterOf(arguments.delimiter);
         if (!options.delimiter)
-            return usageError("--delimiter : \"" + printable(arguments.delimiter)
-                              + "\" ne peut pas séparer les cellules (un seul caractère, ni lettre, ni chiffre, ni "
-                                "guillemet, ni ':', '.' ou '-' ; ou tab)");
+            return "--delimiter : \"" + printable(arguments.delimiter)
+                + "\" ne peut pas séparer les cellules (un seul caractère, ni lettre, ni chiffre, ni guillemet, ni ':', "
+                  "'.' ou '-' ; ou tab)";
     }
+    return {};
+}
+
+int runList(CalcMode mode, const CommandArguments &arguments)
+{
+    BatchOptions options;
+    if (const std::string error = readListOptions(mode, arguments, options); !error.empty())
+        return usageError(error);
 
     int fd = standardInput;
     options.inputName = arguments.csv == "-" ? "stdin" : arguments.csv;
@@ -174,18 +183,10 @@ int runList(CalcMode mode, const CommandArguments &arguments)
 int runSheet(CalcMode mode, const CommandArguments &arguments)
 {
     ListFileOptions options;
-    options.mode = mode;
+    if (const std::string error = readListOptions(mode, arguments, options); !error.empty())
+        return usageError(error);
     options.overwrite = arguments.force;
-    options.header = !arguments.noHeader;
-    options.strict = arguments.strict;
-    options.netToMillisecond = arguments.netToMillisecond;
-    options.columns = arguments.columns;
     options.errors = &std::cerr;
-    if (!arguments.delimiter.empty()) {
-        options.delimiter = delimiterOf(arguments.delimiter);
-        if (!options.delimiter)
-            return usageError("--delimiter : \"" + printable(arguments.delimiter) + "\" ne peut pas séparer les cellules");
-    }
     if (!listFileRunner)
         return usageError("--sheet : ce programme ne lit pas les classeurs");
     return listFileRunner(arguments.sheet, arguments.output, options);

@@ -2,7 +2,6 @@
 
 #include "Batch.h"
 #include "ByteStreams.h"
-#include "Computation.h"
 #include "Messages.h"
 #include "sheet/OutputFile.h"
 #include "sheet/SheetList.h"
@@ -10,11 +9,6 @@
 #include <cerrno>
 #include <streambuf>
 #include <system_error>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -68,27 +62,11 @@ std::string withoutProgramName(std::string line)
     return line;
 }
 
-ListFileOutcome failed(int status, std::string failure, const ListFileOptions &options)
-{
-    ListFileOutcome outcome;
-    outcome.status = status;
-    outcome.failure = std::move(failure);
-    if (options.errors)
-        *options.errors << "tempolix: " << outcome.failure << '\n';
-    return outcome;
-}
-
 // A CSV list to a CSV list: the batch loop, into the temporary file.
 ListFileOutcome csvToCsv(int inputFd, const std::string &inputName, OutputFile &out, const ListFileOptions &options)
 {
-    BatchOptions batch;
-    batch.mode = options.mode;
+    BatchOptions batch = options;
     batch.inputName = inputName;
-    batch.header = options.header;
-    batch.delimiter = options.delimiter;
-    batch.strict = options.strict;
-    batch.netToMillisecond = options.netToMillisecond;
-    batch.columns = options.columns;
 
     // One more line than kept: the last line counting the rows, when they all were.
     MessageLines lines(options.errors, listFileMessagesKept + 1);
@@ -101,11 +79,9 @@ ListFileOutcome csvToCsv(int inputFd, const std::string &inputName, OutputFile &
         outcome.status = runBatch(batch, input, sink, errors, &counts);
     } catch (const std::system_error &error) {
         const bool reading = std::string_view(error.what()).starts_with("read");
-        outcome.status = reading ? BatchUsageError : BatchRowFailed;
-        outcome.failure = (reading ? inputName : out.temporaryPath()) + ": " + systemErrorText(error.code().value());
-        if (options.errors)
-            *options.errors << "tempolix: " << outcome.failure << '\n';
-        return outcome;
+        return failedListFile(reading ? BatchUsageError : BatchRowFailed,
+                              (reading ? inputName : out.temporaryPath()) + ": " + systemErrorText(error.code().value()),
+                              options);
     }
     outcome.rows = counts.rows;
     outcome.notComputed = counts.failed;
@@ -124,33 +100,43 @@ ListFileOutcome csvToCsv(int inputFd, const std::string &inputName, OutputFile &
 
 } // namespace
 
+ListFileOutcome failedListFile(int status, std::string failure, const ListFileOptions &options)
+{
+    ListFileOutcome outcome;
+    outcome.status = status;
+    outcome.failure = std::move(failure);
+    if (options.errors)
+        *options.errors << "tempolix: " << outcome.failure << '\n';
+    return outcome;
+}
+
 ListFileOutcome computeListFile(const std::string &input, const std::string &output, const ListFileOptions &options)
 {
     const std::string inputName = options.inputName.empty() ? input : options.inputName;
     const auto inputFormat = listFormatOf(input);
     const auto outputFormat = listFormatOf(output);
     if (!inputFormat)
-        return failed(BatchUsageError, inputName + ": ni .csv, ni .xlsx, ni .ods : le format de la liste ne se reconnaît pas à son nom", options);
+        return failedListFile(BatchUsageError, inputName + ": ni .csv, ni .xlsx, ni .ods : le format de la liste ne se reconnaît pas à son nom", options);
     if (!outputFormat)
-        return failed(BatchUsageError, output + ": ni .csv, ni .xlsx, ni .ods : le format de la sortie ne se reconnaît pas à son nom", options);
+        return failedListFile(BatchUsageError, output + ": ni .csv, ni .xlsx, ni .ods : le format de la sortie ne se reconnaît pas à son nom", options);
 
     const int fd = openForReading(input);
     if (fd < 0)
-        return failed(BatchUsageError, inputName + ": " + systemErrorText(errno), options);
+        return failedListFile(BatchUsageError, inputName + ": " + systemErrorText(errno), options);
     struct Closer {
         int fd;
-        ~Closer() { ::close(fd); }
+        ~Closer() { closeDescriptor(fd); }
     } closer{fd};
 
     if (output == input || sameFile(input, output))
-        return failed(BatchUsageError, output + ": c'est la liste lue ; elle n'est jamais remplacée, donnez un autre nom", options);
+        return failedListFile(BatchUsageError, output + ": c'est la liste lue ; elle n'est jamais remplacée, donnez un autre nom", options);
     if (!options.overwrite && fileExists(output))
-        return failed(BatchUsageError, output + ": le fichier existe déjà (--force pour le remplacer)", options);
+        return failedListFile(BatchUsageError, output + ": le fichier existe déjà (--force pour le remplacer)", options);
 
     OutputFile out(output);
     std::string error;
     if (!out.create(error))
-        return failed(BatchRowFailed, error, options);
+        return failedListFile(BatchRowFailed, error, options);
 
     ListFileOutcome outcome;
     if (*inputFormat == ListFormat::Csv && *outputFormat == ListFormat::Csv)

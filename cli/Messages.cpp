@@ -62,6 +62,15 @@ void appendUnreadValue(std::string &message, Field field, TimeReading reading, s
                                                : "n'est pas une heure hh:mm:ss.mmm");
 }
 
+std::string notComputedSummary(std::uint64_t failed, std::uint64_t rows, bool stopped)
+{
+    std::string text = std::to_string(failed) + (failed > 1 ? " lignes non calculées sur " : " ligne non calculée sur ")
+        + std::to_string(rows);
+    if (stopped)
+        text += std::string(rows > 1 ? " lues" : " lue") + ", la liste s'arrête là (--strict)";
+    return text;
+}
+
 std::string resultOutOfRange()
 {
     return std::string("le résultat ").append(outOfRange);

@@ -3,6 +3,7 @@
 #include "CalculatorState.h"
 #include "TimeReading.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ std::string unreadValue(Field field, TimeReading reading, std::string_view text)
 // The same, added at the end of `message`: a list where every row fails says
 // it millions of times.
 void appendUnreadValue(std::string &message, Field field, TimeReading reading, std::string_view text);
+
+// The last line of a list where rows did not compute: "2 lignes non
+// calculées sur 10", and where --strict stopped it, that it stopped.
+std::string notComputedSummary(std::uint64_t failed, std::uint64_t rows, bool stopped);
 
 // A result that the window could not show.
 std::string resultOutOfRange();

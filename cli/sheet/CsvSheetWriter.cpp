@@ -1,12 +1,12 @@
 #include "SheetWriters.h"
 
+#include "Batch.h"
 #include "ByteStreams.h"
+#include "Messages.h"
 #include "TimeLayout.h"
 #include "TimeReading.h"
 
 #include <charconv>
-#include <cmath>
-#include <cstdio>
 #include <system_error>
 
 namespace {
@@ -46,7 +46,7 @@ private:
         try {
             m_sink.write(m_out);
         } catch (const std::system_error &error) {
-            throw SheetError{m_path + ": la liste ne s'écrit pas (erreur " + std::to_string(error.code().value()) + ")"};
+            throw SheetError{m_path + ": " + systemErrorText(error.code().value())};
         }
         m_out.clear();
     }
@@ -89,21 +89,9 @@ private:
         case CellKind::Number:
             writeNumber(cell.number);
             return;
-        case CellKind::Date: {
-            const long long ms = millisecondsOfDays(cell.number);
-            const long long day = ms >= 0 ? ms / 86400000 : -((-ms + 86399999) / 86400000);
-            const long long inDay = ms - day * 86400000;
-            int year = 0;
-            unsigned month = 0, d = 0;
-            dateOfSerial(static_cast<long>(day), year, month, d);
-            char text[64];
-            int length = std::snprintf(text, sizeof text, "%04d-%02u-%02u", year, month, d);
-            if (inDay != 0)
-                length += std::snprintf(text + length, sizeof text - std::size_t(length), " %02lld:%02lld:%02lld",
-                                        inDay / 3600000, inDay / 60000 % 60, inDay / 1000 % 60);
-            m_out.append(text, static_cast<std::size_t>(length));
+        case CellKind::Date:
+            appendDateText(m_out, cell.number, hasTimeOfDay(cell.number) ? ' ' : '\0', false);
             return;
-        }
         case CellKind::Time: {
             const long long ms = millisecondsOfDays(cell.number);
             if (ms > largestTime || ms < -largestTime) {
@@ -116,7 +104,7 @@ private:
             const Fraction fraction = cell.numberFormatId == computedFormatId && secondDecimals(cell.numberFormat) == 2
                 ? Fraction::Hundredths
                 : Fraction::Milliseconds;
-            m_out.append(text, writeFullLayout(text, static_cast<Milliseconds>(ms), fraction, m_delimiter == ',' ? '.' : ','));
+            m_out.append(text, writeFullLayout(text, static_cast<Milliseconds>(ms), fraction, usualDecimalMark(m_delimiter)));
             return;
         }
         }

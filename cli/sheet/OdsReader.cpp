@@ -3,12 +3,10 @@
 #include "XmlStream.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstring>
 
 namespace {
 
-constexpr std::size_t cellTextLimit = std::size_t(1) << 20;
 constexpr std::string_view calcext = "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0|";
 
 const char *officeAttribute(const char **attributes, std::string_view ns, std::string_view local)
@@ -66,14 +64,6 @@ std::uint64_t countOf(const char *text)
     std::uint64_t count = 0;
     const auto [end, ec] = std::from_chars(text, text + std::strlen(text), count);
     return ec == std::errc() && *end == '\0' && count > 0 ? count : 1;
-}
-
-bool readNumber(std::string_view text, double &value)
-{
-    if (text.starts_with('+'))
-        text.remove_prefix(1);
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
 } // namespace
@@ -191,11 +181,21 @@ struct OdsReader::Parse : XmlHandler {
     std::uint64_t cellRepeat = 1;
     SheetCell cell;
     bool textCell = false;
+    // An error cell with a string value, which its paragraphs replace.
+    bool errorValue = false;
     int paragraphs = 0;
     int inParagraph = 0;
     int inAnnotation = 0;
 
     [[noreturn]] void fail(const std::string &what) const { throw SheetError{name + ": " + what}; }
+
+    // The reference of a cell of the row being read, in messages: a run of
+    // repeats may reach past the sheet's last row or column, named then.
+    std::string referenceAt(std::uint64_t column) const
+    {
+        return cellReference(static_cast<std::uint32_t>(std::min<std::uint64_t>(column, sheetMaxColumns - 1)),
+                             static_cast<std::uint32_t>(std::min<std::uint64_t>(nextRow, sheetMaxRows - 1)));
+    }
 
     void start(std::string_view element, const char **attributes) override
     {
@@ -231,6 +231,8 @@ struct OdsReader::Parse : XmlHandler {
             return;
         if (const std::string_view text = localName(element, xmlns::text); !text.empty()) {
             if (text == "p" || text == "h") {
+                if (paragraphs == 0 && errorValue)
+                    cell.text.clear();
                 if (paragraphs++ > 0 && textCell)
                     appendText("\n");
                 ++inParagraph;
@@ -283,9 +285,7 @@ struct OdsReader::Parse : XmlHandler {
     void appendText(std::string_view text)
     {
         if (cell.text.size() + text.size() > cellTextLimit)
-            fail(cellReference(static_cast<std::uint32_t>(std::min<std::uint64_t>(nextColumn, sheetMaxColumns - 1)),
-                               static_cast<std::uint32_t>(std::min<std::uint64_t>(nextRow, sheetMaxRows - 1)))
-                 + ": cellule de plus de 1 Mio");
+            fail(referenceAt(nextColumn) + ": cellule de plus de 1 Mio");
         cell.text.append(text);
     }
 
@@ -303,7 +303,8 @@ struct OdsReader::Parse : XmlHandler {
         if (!row.cells.empty()) {
             if (nextRow + rowRepeat > sheetMaxRows)
                 fail("plus de " + std::to_string(sheetMaxRows) + " lignes");
-            cells += row.cells.size() * rowRepeat;
+            // Each cell was counted once as it ended: the row's repeats add the others.
+            cells += row.cells.size() * (rowRepeat - 1);
             if (cells > odsMaxCells)
                 fail("plus de " + std::to_string(odsMaxCells) + " cellules une fois les répétitions comptées : refusé");
             row.index = static_cast<std::uint32_t>(nextRow);
@@ -322,13 +323,11 @@ struct OdsReader::Parse : XmlHandler {
         cell = SheetCell();
         paragraphs = 0;
         inParagraph = 0;
+        errorValue = false;
         cell.formula = found.formula != nullptr;
         const std::string_view valueType = found.valueType ? found.valueType : "";
         textCell = valueType.empty() || valueType == "string";
-        const auto reference = [&] {
-            return cellReference(static_cast<std::uint32_t>(std::min<std::uint64_t>(nextColumn, sheetMaxColumns - 1)),
-                                 static_cast<std::uint32_t>(std::min<std::uint64_t>(nextRow, sheetMaxRows - 1)));
-        };
+        const auto reference = [&] { return referenceAt(nextColumn); };
         const auto valueOf = [&](std::string_view attribute) -> std::string_view {
             const char *value = attribute == "value" ? found.value
                 : attribute == "date-value"          ? found.dateValue
@@ -360,14 +359,20 @@ struct OdsReader::Parse : XmlHandler {
             cell.kind = CellKind::Boolean;
             cell.number = value == "true" || value == "1" ? 1 : 0;
         } else if (textCell) {
-            if (const char *value = found.stringValue) {
+            // An error's text ("#DIV/0!") is in its paragraphs only: its
+            // string value, where written, is empty.
+            if (found.extendedType && std::string_view(found.extendedType) == "error") {
+                cell.kind = CellKind::Error;
+                // Kept for an error without paragraphs.
+                if (found.stringValue) {
+                    cell.text = found.stringValue;
+                    errorValue = true;
+                }
+            } else if (const char *value = found.stringValue) {
                 cell.text = value;
                 textCell = false;
                 cell.kind = CellKind::Text;
             }
-            const char *ext = found.extendedType;
-            if (ext && std::string_view(ext) == "error")
-                cell.kind = CellKind::Error;
         } else {
             fail(reference() + ": type de valeur \"" + std::string(valueType.substr(0, 30)) + "\" inconnu");
         }
@@ -378,15 +383,14 @@ struct OdsReader::Parse : XmlHandler {
         inCell = false;
         // A text from the cell's paragraphs, where no attribute gave it.
         if (textCell) {
-            if (paragraphs == 0)
+            if (paragraphs == 0 && !errorValue)
                 cell.kind = CellKind::Empty;
             else if (cell.kind != CellKind::Error)
                 cell.kind = CellKind::Text;
         }
         if (cell.kind != CellKind::Empty) {
             if (nextColumn + cellRepeat > sheetMaxColumns)
-                fail(cellReference(sheetMaxColumns - 1, static_cast<std::uint32_t>(std::min<std::uint64_t>(nextRow, sheetMaxRows - 1)))
-                     + ": plus de " + std::to_string(sheetMaxColumns) + " colonnes");
+                fail(referenceAt(sheetMaxColumns - 1) + ": plus de " + std::to_string(sheetMaxColumns) + " colonnes");
             cells += cellRepeat;
             if (cells > odsMaxCells)
                 fail("plus de " + std::to_string(odsMaxCells) + " cellules une fois les répétitions comptées : refusé");

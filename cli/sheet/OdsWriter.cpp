@@ -1,7 +1,9 @@
 #include "SheetWriters.h"
 
+#include "Messages.h"
 #include "OutputFile.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -123,48 +125,16 @@ void appendNumber(std::string &out, double value)
     out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
-void appendDuration(std::string &out, long long ms, int decimals, bool iso)
+// A duration as the format's attribute holds it: "PT09H01M59.999S".
+void appendIsoDuration(std::string &out, long long ms)
 {
-    if (ms < 0) {
-        out += '-';
-        ms = -ms;
-    }
+    // The magnitude through unsigned, which the most negative value has too.
+    const unsigned long long magnitude = ms < 0 ? 0ull - static_cast<unsigned long long>(ms) : static_cast<unsigned long long>(ms);
     char text[48];
-    const auto hours = static_cast<unsigned long long>(ms / 3600000);
-    const auto minutes = static_cast<unsigned>(ms / 60000 % 60);
-    const auto seconds = static_cast<unsigned>(ms / 1000 % 60);
-    const auto millis = static_cast<unsigned>(ms % 1000);
-    int length = 0;
-    if (iso)
-        length = std::snprintf(text, sizeof text, "PT%02lluH%02uM%02u.%03uS", hours, minutes, seconds, millis);
-    else if (decimals == 0)
-        length = std::snprintf(text, sizeof text, "%02llu:%02u:%02u", hours, minutes, seconds);
-    else
-        length = std::snprintf(text, sizeof text, "%02llu:%02u:%02u.%0*u", hours, minutes, seconds, decimals,
-                               decimals == 2 ? millis / 10 : millis);
+    const int length = std::snprintf(text, sizeof text, "%sPT%02lluH%02uM%02u.%03uS", ms < 0 ? "-" : "", magnitude / 3600000,
+                                     static_cast<unsigned>(magnitude / 60000 % 60), static_cast<unsigned>(magnitude / 1000 % 60),
+                                     static_cast<unsigned>(magnitude % 1000));
     out.append(text, static_cast<std::size_t>(length));
-}
-
-void appendDate(std::string &out, double serial, bool withTime)
-{
-    const long long ms = millisecondsOfDays(serial);
-    const long long day = ms >= 0 ? ms / 86400000 : -((-ms + 86399999) / 86400000);
-    const long long inDay = ms - day * 86400000;
-    int year = 0;
-    unsigned month = 0, d = 0;
-    dateOfSerial(static_cast<long>(day), year, month, d);
-    char text[64];
-    int length = std::snprintf(text, sizeof text, "%04d-%02u-%02u", year, month, d);
-    out.append(text, static_cast<std::size_t>(length));
-    if (withTime) {
-        length = std::snprintf(text, sizeof text, "T%02lld:%02lld:%02lld", inDay / 3600000, inDay / 60000 % 60,
-                               inDay / 1000 % 60);
-        out.append(text, static_cast<std::size_t>(length));
-        if (inDay % 1000 != 0) {
-            length = std::snprintf(text, sizeof text, ".%03lld", inDay % 1000);
-            out.append(text, static_cast<std::size_t>(length));
-        }
-    }
 }
 
 class OdsWriter : public SheetWriter
@@ -243,8 +213,9 @@ public:
             m_out += "<table:table-row><table:table-cell/></table:table-row>";
         m_out.append(contentEnd);
         flush();
+        errno = 0;
         if (std::fflush(m_content) != 0 || std::fseek(m_content, 0, SEEK_SET) != 0)
-            throw SheetError{m_path + ": le contenu du classeur ne s'écrit pas (disque plein ?)"};
+            failWriting();
 
         int error = 0;
         zip_t *archive = zip_open(m_path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -267,9 +238,15 @@ public:
         };
         // The type first and not compressed, where a program that tells
         // files by their first bytes looks for it.
-        bool added = add("mimetype", zip_source_buffer(archive, mimeType.data(), mimeType.size(), 0), true)
-            && add("content.xml", zip_source_filep(archive, m_content, 0, -1), false);
-        m_content = nullptr; // zip_source_filep owns it now, even when adding failed.
+        bool added = add("mimetype", zip_source_buffer(archive, mimeType.data(), mimeType.size(), 0), true);
+        if (added) {
+            // Once the source exists it owns the file and closes it, whether
+            // or not adding it succeeds; until then the file is still ours.
+            zip_source_t *content = zip_source_filep(archive, m_content, 0, -1);
+            if (content)
+                m_content = nullptr;
+            added = add("content.xml", content, false);
+        }
         added = added && add("styles.xml", zip_source_buffer(archive, stylesXml.data(), stylesXml.size(), 0), false)
             && add("META-INF/manifest.xml", zip_source_buffer(archive, manifestXml.data(), manifestXml.size(), 0), false);
         if (!added || zip_close(archive) != 0) {
@@ -282,9 +259,17 @@ public:
 private:
     void flush()
     {
+        errno = 0;
         if (!m_out.empty() && std::fwrite(m_out.data(), 1, m_out.size(), m_content) != m_out.size())
-            throw SheetError{m_path + ": le contenu du classeur ne s'écrit pas (disque plein ?)"};
+            failWriting();
         m_out.clear();
+    }
+
+    // After a write to the content's file that failed, with errno set by it.
+    [[noreturn]] void failWriting() const
+    {
+        const int code = errno != 0 ? errno : EIO;
+        throw SheetError{m_path + ": le contenu du classeur ne s'écrit pas (" + systemErrorText(code) + ')'};
     }
 
     void writeCell(const SheetCell &cell)
@@ -319,13 +304,15 @@ private:
             const bool withTime = std::floor(cell.number) != cell.number;
             m_out += withTime ? "<table:table-cell table:style-name=\"DT\" office:value-type=\"date\" office:date-value=\""
                               : "<table:table-cell table:style-name=\"D\" office:value-type=\"date\" office:date-value=\"";
-            appendDate(m_out, cell.number, withTime);
+            const std::size_t from = m_out.size();
+            appendDateText(m_out, cell.number, withTime ? 'T' : '\0', true);
+            const std::size_t length = m_out.size() - from;
             m_out += "\"><text:p>";
-            std::string shown;
-            appendDate(shown, cell.number, withTime);
+            // Shown as the attribute has it, a blank before the time.
+            const std::size_t shown = m_out.size();
+            m_out.append(m_out, from, length);
             if (withTime)
-                shown[10] = ' ';
-            m_out += shown;
+                m_out[m_out.find('T', shown)] = ' ';
             m_out += "</text:p></table:table-cell>";
             return;
         }
@@ -338,9 +325,9 @@ private:
             m_out += "<table:table-cell table:style-name=\"T";
             m_out += static_cast<char>('0' + decimals);
             m_out += "\" office:value-type=\"time\" office:time-value=\"";
-            appendDuration(m_out, ms, 3, true);
+            appendIsoDuration(m_out, ms);
             m_out += "\"><text:p>";
-            appendDuration(m_out, ms, decimals, false);
+            appendDurationText(m_out, ms, decimals);
             m_out += "</text:p></table:table-cell>";
             return;
         }

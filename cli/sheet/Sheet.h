@@ -53,6 +53,13 @@ struct SheetRow {
 constexpr std::uint32_t sheetMaxRows = 1048576;
 constexpr std::uint32_t sheetMaxColumns = 16384;
 
+// The longest text a cell may hold as the readers take it.
+constexpr std::size_t cellTextLimit = std::size_t(1) << 20;
+
+// A number as the formats write it: an optional '+', then the whole text
+// read as a finite double ("1.5", "-2e-3"); false for anything else.
+bool readNumber(std::string_view text, double &value);
+
 // A cell's reference: "C12" for column 2, row 11 (both 0-based).
 std::string cellReference(std::uint32_t column, std::uint32_t row);
 // The column of a reference's letters ("C12" gives 2), or -1.
@@ -90,3 +97,22 @@ struct SheetError {
 // Days since 1899-12-30 of a civil date, and back.
 double serialOfDate(int year, unsigned month, unsigned day);
 void dateOfSerial(long days, int &year, unsigned &month, unsigned &day);
+
+// A time value in days to whole milliseconds, rounded to the nearest.
+long long millisecondsOfDays(double days);
+
+// The number of decimals of the seconds a time format shows ("[hh]:mm:ss.00" 2).
+int secondDecimals(std::string_view format);
+
+// A duration as the sheets show it, hours past 24 as they are, with 0, 2 or
+// 3 decimals of its seconds (2 cut from the milliseconds): "700:00:00.000",
+// "-00:00:01.50", "09:00:00".
+void appendDurationText(std::string &out, long long ms, int decimals);
+
+// The date of a serial, "2027-01-02"; where `timeSeparator` is not '\0', its
+// time of day after it ("2027-01-02T09:00:00"), and with `milliseconds`
+// those of it that are not 0 (".250").
+void appendDateText(std::string &out, double serial, char timeSeparator, bool milliseconds);
+
+// Whether a serial's time of day, to the millisecond, is not midnight.
+bool hasTimeOfDay(double serial);

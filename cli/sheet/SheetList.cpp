@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 
 namespace {
 
@@ -26,26 +25,6 @@ std::string headerText(const SheetCell &cell)
         return std::string(text, std::to_chars(text, text + sizeof text, cell.number).ptr);
     }
     return {};
-}
-
-// A time of many hours in a message: "700:00:00.000".
-std::string longTimeText(long long ms)
-{
-    char text[48];
-    const bool negative = ms < 0;
-    const unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(ms) : static_cast<unsigned long long>(ms);
-    const int length = std::snprintf(text, sizeof text, "%s%02llu:%02llu:%02llu.%03llu", negative ? "-" : "",
-                                     magnitude / 3600000, magnitude / 60000 % 60, magnitude / 1000 % 60, magnitude % 1000);
-    return std::string(text, static_cast<std::size_t>(length));
-}
-
-std::string summaryText(std::uint64_t failed, std::uint64_t rows, bool stopped)
-{
-    std::string text = std::to_string(failed) + (failed > 1 ? " lignes non calculées sur " : " ligne non calculée sur ")
-        + std::to_string(rows);
-    if (stopped)
-        text += std::string(rows > 1 ? " lues" : " lue") + ", la liste s'arrête là (--strict)";
-    return text;
 }
 
 class SheetRun
@@ -64,17 +43,14 @@ public:
     {
         SheetRow row;
         bool have = reader.next(row);
-        BatchOptions batch;
-        batch.mode = m_options.mode;
-        batch.columns = m_options.columns;
         std::string error;
         if (m_options.header && have) {
             std::vector<std::string> names(row.cells.empty() ? 0 : row.cells.back().column + 1);
             for (const SheetCell &cell : row.cells)
                 names[cell.column] = foldedName(headerText(cell));
-            error = planColumns(batch, &names, m_plan);
+            error = planColumns(m_options, &names, m_plan);
         } else {
-            error = planColumns(batch, nullptr, m_plan);
+            error = planColumns(m_options, nullptr, m_plan);
         }
         if (!error.empty()) {
             m_outcome.status = BatchUsageError;
@@ -135,7 +111,7 @@ public:
                 *m_options.errors << "tempolix: " << note << '\n';
         }
         if (m_outcome.notComputed > 0 && m_options.errors)
-            *m_options.errors << m_name << ": " << summaryText(m_outcome.notComputed, m_outcome.rows, stopped) << '\n';
+            *m_options.errors << m_name << ": " << notComputedSummary(m_outcome.notComputed, m_outcome.rows, stopped) << '\n';
         m_outcome.status = m_outcome.notComputed > 0 ? BatchRowFailed : BatchOk;
         return true;
     }
@@ -178,7 +154,9 @@ private:
         case CellKind::Time: {
             const long long ms = millisecondsOfDays(cell->number);
             if (ms > largestTime || ms < -largestTime) {
-                appendUnreadValue(error, field, TimeReading::OutOfRange, longTimeText(ms));
+                std::string shown;
+                appendDurationText(shown, ms, 3);
+                appendUnreadValue(error, field, TimeReading::OutOfRange, shown);
                 return false;
             }
             value = static_cast<Milliseconds>(ms);
@@ -287,16 +265,10 @@ private:
 ListFileOutcome computeSheetList(int inputFd, ListFormat inputFormat, const std::string &inputName, OutputFile &out,
                                  ListFormat outputFormat, const ListFileOptions &options)
 {
-    ListFileOutcome outcome;
-    const auto fail = [&](int status, std::string message) {
-        outcome.status = status;
-        outcome.failure = std::move(message);
-        if (options.errors)
-            *options.errors << "tempolix: " << outcome.failure << '\n';
-        return outcome;
-    };
     if (inputFormat == ListFormat::Csv)
-        return fail(BatchUsageError, inputName + ": une liste CSV s'écrit en .csv ; ouvrez-la dans un tableur pour l'avoir en classeur");
+        return failedListFile(BatchUsageError, inputName + ": une liste CSV s'écrit en .csv ; ouvrez-la dans un tableur pour l'avoir en classeur",
+                              options);
+    ListFileOutcome outcome;
     try {
         std::unique_ptr<SheetReader> reader;
         if (inputFormat == ListFormat::Xlsx)
@@ -314,17 +286,13 @@ ListFileOutcome computeSheetList(int inputFd, ListFormat inputFormat, const std:
         else
             writer = makeCsvWriter(out.fd(), out.temporaryPath(), options.delimiter.value_or(','));
         SheetRun run(inputName, options, outcome);
-        if (!run.run(*reader, *writer)) {
-            if (options.errors)
-                *options.errors << "tempolix: " << outcome.failure << '\n';
-            return outcome;
-        }
+        // A usage error, found before the first row.
+        if (!run.run(*reader, *writer))
+            return failedListFile(outcome.status, std::move(outcome.failure), options);
     } catch (const SheetError &error) {
-        outcome = ListFileOutcome();
-        return fail(BatchRowFailed, error.message);
+        return failedListFile(BatchRowFailed, error.message, options);
     } catch (const std::bad_alloc &) {
-        outcome = ListFileOutcome();
-        return fail(BatchRowFailed, inputName + ": mémoire insuffisante");
+        return failedListFile(BatchRowFailed, inputName + ": mémoire insuffisante", options);
     }
     return outcome;
 }

@@ -18,9 +18,3 @@ std::unique_ptr<SheetWriter> makeOdsWriter(const std::string &path, const std::s
 // .csv as the lists are written: cells separated by `delimiter`, quoted
 // where they hold it, a quote or a line break; times in the full layout.
 std::unique_ptr<SheetWriter> makeCsvWriter(int fd, const std::string &path, char delimiter);
-
-// A time value in days to whole milliseconds, rounded to the nearest.
-long long millisecondsOfDays(double days);
-
-// The number of decimals of the seconds a time format shows ("[hh]:mm:ss.00" 2).
-int secondDecimals(std::string_view format);

@@ -4,12 +4,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstring>
 
 namespace {
-
-constexpr std::size_t cellTextLimit = std::size_t(1) << 20;
 
 // The largest number a style may have, and the largest count of styles kept.
 constexpr std::size_t styleLimit = 65536;
@@ -213,7 +210,6 @@ struct XlsxReader::SheetParse : XmlHandler {
     int phonetic = 0;
     bool hasValue = false;
     std::string value;
-    bool formulas = false;
 
     [[noreturn]] void fail(const std::string &what) const
     {
@@ -256,6 +252,11 @@ struct XlsxReader::SheetParse : XmlHandler {
             }
             if (column >= long(sheetMaxColumns))
                 fail("plus de " + std::to_string(sheetMaxColumns) + " colonnes");
+            // A row's cells come in increasing columns, as the rows do: a cell
+            // given twice or backwards would be two values for one place.
+            if (column <= lastColumn)
+                fail("la cellule " + cellReference(std::uint32_t(column), row.index) + " vient après la cellule "
+                     + cellReference(std::uint32_t(lastColumn), row.index));
             lastColumn = column;
             cell = SheetCell();
             cell.column = static_cast<std::uint32_t>(column);
@@ -298,8 +299,6 @@ struct XlsxReader::SheetParse : XmlHandler {
         } else if (local == "row" && inRow) {
             inRow = false;
             if (!row.cells.empty()) {
-                std::sort(row.cells.begin(), row.cells.end(),
-                          [](const SheetCell &a, const SheetCell &b) { return a.column < b.column; });
                 reader.m_rows.push_back(std::move(row));
                 row = SheetRow();
             }
@@ -324,15 +323,13 @@ struct XlsxReader::SheetParse : XmlHandler {
         while (!text.empty() && text.back() == ' ')
             text.remove_suffix(1);
         double number = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-        if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(number))
+        if (!readNumber(text, number))
             fail(cellReference(cell.column, row.index) + ": nombre \"" + std::string(text.substr(0, 30)) + "\" illisible");
         return number;
     }
 
     void finishCell()
     {
-        formulas = formulas || cell.formula;
         if (!hasValue) {
             // A cell with a style only, or a formula never computed.
             return;
@@ -361,10 +358,11 @@ struct XlsxReader::SheetParse : XmlHandler {
         } else {
             cell.number = numberOf(value);
             cell.kind = CellKind::Number;
-            if (style > 0 && std::size_t(style) < reader.m_styleFormats.size()) {
+            // The default style (no s, or s="0") as any other.
+            if (style >= 0 && std::size_t(style) < reader.m_styleFormats.size()) {
                 const std::uint16_t id = reader.m_styleFormats[std::size_t(style)];
                 std::string_view code;
-                if (id >= 164 || id == 0xFFFF) {
+                if (id >= 164) {
                     for (const auto &[number, text] : reader.m_formatCodes) {
                         if (number == id)
                             code = text;
@@ -375,10 +373,6 @@ struct XlsxReader::SheetParse : XmlHandler {
                 cell.numberFormat = code;
                 if (cell.kind == CellKind::Date && reader.m_dates1904)
                     cell.number += 1462;
-            } else if (style == 0 && !reader.m_styleFormats.empty()) {
-                const std::uint16_t id = reader.m_styleFormats[0];
-                cell.kind = kindOfNumberFormat(id, {});
-                cell.numberFormatId = id;
             }
         }
         if (cell.kind != CellKind::Empty)
@@ -386,6 +380,23 @@ struct XlsxReader::SheetParse : XmlHandler {
         value.clear();
     }
 };
+
+namespace {
+
+constexpr std::string_view general = "general";
+
+bool startsGeneral(std::string_view code)
+{
+    if (code.size() < general.size())
+        return false;
+    for (std::size_t i = 0; i < general.size(); ++i) {
+        if ((code[i] >= 'A' && code[i] <= 'Z' ? code[i] - 'A' + 'a' : code[i]) != general[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 CellKind kindOfNumberFormat(std::uint16_t id, std::string_view code)
 {
@@ -420,6 +431,12 @@ CellKind kindOfNumberFormat(std::uint16_t id, std::string_view code)
             if (!inside.empty() && inside.find_first_not_of("hHmMsS") == std::string_view::npos)
                 time = true;
             i = close;
+        } else if (c == 'g' && startsGeneral(code.substr(i))) {
+            // "General", the plain number, by its name.
+            i += general.size() - 1;
+        } else if (c == 'e' && i + 1 < code.size() && (code[i + 1] == '+' || code[i + 1] == '-')) {
+            // A scientific number's exponent ("0.00E+00").
+            ++i;
         } else if (c == 'y' || c == 'd' || c == 'e') {
             date = true;
         } else if (c == 'h' || c == 's') {

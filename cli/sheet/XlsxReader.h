@@ -5,7 +5,6 @@
 
 #include <deque>
 #include <memory>
-#include <optional>
 
 class XmlStream;
 
@@ -20,12 +19,6 @@ public:
     bool next(SheetRow &row) override;
     std::string sheetName() const override { return m_sheetName; }
 
-    // Whether the workbook counts its dates from 1904 (the older Mac
-    // spreadsheets' choice): its dates are then 1462 days less.
-    bool dates1904() const { return m_dates1904; }
-
-    struct Parts;
-
 private:
     void loadStyles(const std::string &part);
     void loadSharedStrings(const std::string &part);
@@ -33,6 +26,8 @@ private:
     ZipArchive m_zip;
     std::string m_name;
     std::string m_sheetName;
+    // Whether the workbook counts its dates from 1904 (the older Mac
+    // spreadsheets' choice): its dates are then 1462 days less.
     bool m_dates1904 = false;
     // For each cell style (the cells' s="..."), its number format.
     std::vector<std::uint16_t> m_styleFormats;

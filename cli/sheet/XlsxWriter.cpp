@@ -96,8 +96,8 @@ public:
                 error = worksheet_write_string(m_sheet, r, c, cell.text.c_str(), nullptr);
                 break;
             case CellKind::Boolean:
-                // With the format LibreOffice gives its own logical values:
-                // without one, it reads them back as the numbers 0 and 1.
+                // With a format that shows them as logical values: without
+                // a format, a spreadsheet reads them back as 0 and 1.
                 error = worksheet_write_boolean(m_sheet, r, c, cell.number != 0, formatOf("\"TRUE\";\"TRUE\";\"FALSE\""));
                 break;
             case CellKind::Number:
@@ -194,20 +194,4 @@ private:
 std::unique_ptr<SheetWriter> makeXlsxWriter(const std::string &path, const std::string &sheetName)
 {
     return std::make_unique<XlsxWriter>(path, sheetName);
-}
-
-long long millisecondsOfDays(double days)
-{
-    return std::llround(days * 86400000.0);
-}
-
-int secondDecimals(std::string_view format)
-{
-    const std::size_t s = format.find_last_of("sS");
-    if (s == std::string_view::npos || s + 1 >= format.size() || (format[s + 1] != '.' && format[s + 1] != ','))
-        return 0;
-    int count = 0;
-    for (std::size_t i = s + 2; i < format.size() && format[i] == '0'; ++i)
-        ++count;
-    return count;
 }

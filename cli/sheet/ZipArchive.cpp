@@ -1,7 +1,9 @@
 #include "ZipArchive.h"
 
-#include <algorithm>
+#include "ListRow.h"
 #include "Sheet.h"
+
+#include <algorithm>
 
 #include <unistd.h>
 #include <zip.h>
@@ -40,11 +42,6 @@ std::string zipErrorText(int code)
     return text;
 }
 
-std::string sizeOf(std::uint64_t bytes)
-{
-    return std::to_string(bytes >> 20) + " Mio";
-}
-
 } // namespace
 
 ZipArchive::ZipArchive(int fd, std::string name, ZipLimits limits) : m_name(std::move(name)), m_limits(limits)
@@ -57,20 +54,21 @@ ZipArchive::ZipArchive(int fd, std::string name, ZipLimits limits) : m_name(std:
         fail("ne se lit pas comme un fichier (un tube ?)");
     }
     int error = 0;
-    m_zip = zip_fdopen(own, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    m_zip.reset(zip_fdopen(own, ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!m_zip) {
         ::close(own);
         fail(zipErrorText(error));
     }
-    const zip_int64_t entries = zip_get_num_entries(m_zip, 0);
+    const zip_int64_t entries = zip_get_num_entries(m_zip.get(), 0);
     if (entries < 0 || static_cast<std::uint64_t>(entries) > m_limits.maxEntries)
         fail("trop d'éléments dans l'archive (" + std::to_string(entries) + ")");
 }
 
-ZipArchive::~ZipArchive()
+ZipArchive::~ZipArchive() = default;
+
+void ZipArchive::Discard::operator()(zip *archive) const
 {
-    if (m_zip)
-        zip_discard(m_zip);
+    zip_discard(archive);
 }
 
 void ZipArchive::fail(const std::string &what) const
@@ -80,25 +78,25 @@ void ZipArchive::fail(const std::string &what) const
 
 bool ZipArchive::has(std::string_view entry) const
 {
-    return zip_name_locate(m_zip, std::string(entry).c_str(), 0) >= 0;
+    return zip_name_locate(m_zip.get(), std::string(entry).c_str(), 0) >= 0;
 }
 
 ZipArchive::Entry::Entry(ZipArchive &archive, std::string_view name) : m_archive(archive), m_name(name)
 {
-    const zip_int64_t index = zip_name_locate(archive.m_zip, m_name.c_str(), 0);
+    const zip_int64_t index = zip_name_locate(archive.m_zip.get(), m_name.c_str(), 0);
     if (index < 0)
         archive.fail("élément " + m_name + " absent : ce n'est pas un classeur de ce format");
     zip_stat_t status;
     zip_stat_init(&status);
-    if (zip_stat_index(archive.m_zip, static_cast<zip_uint64_t>(index), 0, &status) != 0)
-        archive.fail(zipErrorText(zip_get_error(archive.m_zip)->zip_err));
+    if (zip_stat_index(archive.m_zip.get(), static_cast<zip_uint64_t>(index), 0, &status) != 0)
+        archive.fail(zipErrorText(zip_get_error(archive.m_zip.get())->zip_err));
     if ((status.valid & ZIP_STAT_SIZE) && status.size > archive.m_limits.maxInflated)
-        archive.fail(m_name + " se décompresse en plus de " + sizeOf(archive.m_limits.maxInflated)
+        archive.fail(m_name + " se décompresse en plus de " + sizeText(static_cast<std::size_t>(archive.m_limits.maxInflated))
                      + " : refusé (bombe de décompression ?)");
     m_compressed = (status.valid & ZIP_STAT_COMP_SIZE) ? status.comp_size : 0;
-    m_file = zip_fopen_index(archive.m_zip, static_cast<zip_uint64_t>(index), 0);
+    m_file = zip_fopen_index(archive.m_zip.get(), static_cast<zip_uint64_t>(index), 0);
     if (!m_file)
-        archive.fail(m_name + " : " + zipErrorText(zip_get_error(archive.m_zip)->zip_err));
+        archive.fail(m_name + " : " + zipErrorText(zip_get_error(archive.m_zip.get())->zip_err));
 }
 
 ZipArchive::Entry::~Entry()
@@ -117,7 +115,7 @@ std::size_t ZipArchive::Entry::read(char *buffer, std::size_t capacity)
     m_archive.m_inflatedTotal += read;
     const ZipLimits &limits = m_archive.m_limits;
     if (m_inflated > limits.maxInflated || m_archive.m_inflatedTotal > limits.maxInflated)
-        m_archive.fail(m_name + " se décompresse en plus de " + sizeOf(limits.maxInflated)
+        m_archive.fail(m_name + " se décompresse en plus de " + sizeText(static_cast<std::size_t>(limits.maxInflated))
                        + " : refusé (bombe de décompression ?)");
     if (m_inflated > limits.ratioFrom && m_inflated / std::max<std::uint64_t>(m_compressed, 1) > limits.maxRatio)
         m_archive.fail(m_name + " se décompresse plus de " + std::to_string(limits.maxRatio)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -63,7 +64,12 @@ public:
 private:
     [[noreturn]] void fail(const std::string &what) const;
 
-    zip *m_zip = nullptr;
+    // Owned as a member, so that a constructor that throws once the
+    // archive is open still discards it (and the descriptor it took).
+    struct Discard {
+        void operator()(zip *archive) const;
+    };
+    std::unique_ptr<zip, Discard> m_zip;
     std::string m_name;
     ZipLimits m_limits;
     std::uint64_t m_inflatedTotal = 0;

@@ -10,6 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 #include <map>
 #include <memory>
 #include <set>
@@ -29,10 +34,22 @@ private slots:
     void fixtureCells();
     void roundTrips_data();
     void roundTrips();
+    void csvDecimalMarks_data();
+    void csvDecimalMarks();
     void listOptions_data();
     void listOptions();
     void hostileFiles_data();
     void hostileFiles();
+    void odsCells_data();
+    void odsCells();
+    void zipLimits_data();
+    void zipLimits();
+    void repeatedCellsCounted_data();
+    void repeatedCellsCounted();
+    void xlsxStyles_data();
+    void xlsxStyles();
+    void writeErrorsSaid_data();
+    void writeErrorsSaid();
     void formatKinds_data();
     void formatKinds();
     void isoValues();
@@ -284,6 +301,34 @@ void SheetsTest::roundTrips()
     QCOMPARE(after.byReference.size(), before.byReference.size() + 5);
 }
 
+// A workbook written as CSV: its times with the decimal mark a CSV list of
+// that delimiter has where its own times show none.
+void SheetsTest::csvDecimalMarks_data()
+{
+    QTest::addColumn<QString>("delimiter");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("comma") << "," << "1,Zoé Lefèvre,09:00:00.000,09:01:59.999,2026-12-20,TRUE,00:01:59.99";
+    QTest::newRow("semicolon") << ";" << "1;Zoé Lefèvre;09:00:00,000;09:01:59,999;2026-12-20;TRUE;00:01:59,99";
+    QTest::newRow("tab") << "\t" << "1\tZoé Lefèvre\t09:00:00,000\t09:01:59,999\t2026-12-20\tTRUE\t00:01:59,99";
+    QTest::newRow("bar") << "|" << "1|Zoé Lefèvre|09:00:00.000|09:01:59.999|2026-12-20|TRUE|00:01:59.99";
+}
+
+void SheetsTest::csvDecimalMarks()
+{
+    QFETCH(QString, delimiter);
+    QFETCH(QString, line);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString out = dir.filePath("out.csv");
+    ListFileOptions options;
+    options.delimiter = delimiter.toLatin1().at(0);
+    const ListFileOutcome outcome = computeListFile((fixtures + "/course.xlsx").toStdString(), out.toStdString(), options);
+    QVERIFY2(outcome.failure.empty(), outcome.failure.c_str());
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()).split('\n').value(1), line);
+}
+
 void SheetsTest::listOptions_data()
 {
     QTest::addColumn<QString>("rows");
@@ -384,7 +429,8 @@ void SheetsTest::hostileFiles_data()
     QFile fixture(fixtures + "/course.xlsx");
     QVERIFY(fixture.open(QIODevice::ReadOnly));
     const QByteArray whole = fixture.readAll();
-    QTest::newRow("zip cut short") << "in.xlsx" << whole.left(whole.size() / 2) << "course";
+    // Its end, where the zip's directory is, cut off: no archive is found.
+    QTest::newRow("zip cut short") << "in.xlsx" << whole.left(whole.size() / 2) << "ce n'est pas un classeur (pas une archive zip)";
     QByteArray flipped = whole;
     // A byte of the first entry's compressed data changed: its checksum no longer matches.
     flipped[60] = char(flipped[60] ^ 0x55);
@@ -398,6 +444,10 @@ void SheetsTest::hostileFiles_data()
                                                 << "cellules une fois les répétitions comptées : refusé";
     QTest::newRow("rows backwards") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="5"/><row r="3"/>)")))
                                     << "la ligne 3 vient après la ligne 5";
+    QTest::newRow("cells backwards") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="B2"><v>1</v></c><c r="A2"><v>2</v></c></row>)")))
+                                     << "la cellule A2 vient après la cellule B2";
+    QTest::newRow("cell given twice") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="A2"><v>1</v></c><c r="B2"><v>2</v></c><c r="B2"><v>3</v></c></row>)")))
+                                      << "la cellule B2 vient après la cellule B2";
     QTest::newRow("row past the last") << "in.xlsx" << zipped(xlsxParts(worksheet(R"(<row r="2000000"><c><v>1</v></c></row>)")))
                                        << "plus de 1048576 lignes";
     QTest::newRow("shared string missing") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="A2" t="s"><v>7</v></c></row>)")))
@@ -438,6 +488,230 @@ void SheetsTest::hostileFiles()
     }
 }
 
+// Cells of an OpenDocument sheet as LibreOffice writes them.
+void SheetsTest::odsCells_data()
+{
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<QString>("read");
+    const QByteArray calcext = R"( xmlns:calcext="urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0")";
+    QTest::newRow("formula in error") << R"(<table:table-cell)" + calcext + R"( table:formula="of:=1/0" office:value-type="string" office:string-value="" calcext:value-type="error"><text:p>#DIV/0!</text:p></table:table-cell>)"
+                                      << "error #DIV/0!";
+    QTest::newRow("error without a value") << R"(<table:table-cell)" + calcext + R"( office:value-type="string" calcext:value-type="error"><text:p>#N/A</text:p></table:table-cell>)"
+                                           << "error #N/A";
+    QTest::newRow("error by its value alone") << R"(<table:table-cell)" + calcext + R"( office:value-type="string" office:string-value="#VALUE!" calcext:value-type="error"/>)"
+                                              << "error #VALUE!";
+    QTest::newRow("text of a formula") << R"(<table:table-cell)" + calcext + R"( table:formula="of:=&quot;&quot;" office:value-type="string" office:string-value="" calcext:value-type="string"><text:p/></table:table-cell>)"
+                                       << "text ";
+    QTest::newRow("text by its paragraphs") << QByteArray(R"(<table:table-cell office:value-type="string"><text:p>un</text:p><text:p>deux</text:p></table:table-cell>)")
+                                            << "text un\ndeux";
+}
+
+void SheetsTest::odsCells()
+{
+    QFETCH(QByteArray, cell);
+    QFETCH(QString, read);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("cells.ods");
+    writeZip(path, {{"content.xml", odsContent("<table:table-row>" + cell + "</table:table-row>")}});
+    const Cells cells = readSheet(path);
+    QVERIFY2(cells.error.isEmpty(), qPrintable(cells.error));
+    QCOMPARE(describe(cells, "A1"), read);
+    if (!read.startsWith("error "))
+        return;
+    // The row's message tells the error as the sheet shows it.
+    ListFileOptions options;
+    options.header = false;
+    options.inputName = "cells.ods";
+    const ListFileOutcome outcome = computeListFile(path.toStdString(), dir.filePath("out.csv").toStdString(), options);
+    QCOMPARE(outcome.firstMessages, std::vector<std::string>{"cells.ods:A1: colonne depart : la cellule est en erreur ("
+                                                              + read.mid(6).toStdString() + ')'});
+}
+
+// An archive refused by the bounds on it, its descriptor let go whatever
+// the step that refused it.
+void SheetsTest::zipLimits_data()
+{
+    QTest::addColumn<qulonglong>("maxEntries");
+    QTest::addColumn<qulonglong>("maxInflated");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("too many entries") << qulonglong(2) << (qulonglong(1) << 30) << "trop d'éléments dans l'archive (3)";
+    QTest::newRow("an entry past a bound in Kio") << qulonglong(10) << qulonglong(4096)
+                                                  << "xl/worksheets/sheet1.xml se décompresse en plus de 4 Kio : refusé (bombe de décompression ?)";
+    QTest::newRow("an entry past a bound in bytes") << qulonglong(10) << qulonglong(1000)
+                                                    << "xl/worksheets/sheet1.xml se décompresse en plus de 1000 octets : refusé (bombe de décompression ?)";
+}
+
+void SheetsTest::zipLimits()
+{
+    QFETCH(qulonglong, maxEntries);
+    QFETCH(qulonglong, maxInflated);
+    QFETCH(QString, failure);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("in.xlsx");
+    writeZip(path, xlsxParts(worksheet(headerRow + QByteArray(8000, ' '))));
+    const int fd = openForReading(path.toStdString());
+    QVERIFY(fd >= 0);
+    const int descriptors = openDescriptors();
+    QString error;
+    try {
+        ZipLimits limits;
+        limits.maxEntries = maxEntries;
+        limits.maxInflated = maxInflated;
+        XlsxReader reader(fd, "in.xlsx", limits);
+        SheetRow row;
+        while (reader.next(row)) {
+        }
+    } catch (const SheetError &refused) {
+        error = QString::fromStdString(refused.message);
+    }
+    QCOMPARE(openDescriptors(), descriptors);
+    closeDescriptor(fd);
+    QCOMPARE(error, "in.xlsx: " + failure);
+}
+
+// Repeated rows and cells count once each against the reader's bound on
+// cells, whether a run is one element repeated or several.
+void SheetsTest::repeatedCellsCounted_data()
+{
+    QTest::addColumn<QByteArray>("rows");
+    QTest::addColumn<qulonglong>("cells");
+    QTest::addColumn<QString>("failure");
+    const auto row = [](int rowRepeat, std::vector<int> cellRepeats) {
+        QByteArray xml = rowRepeat > 1 ? "<table:table-row table:number-rows-repeated=\"" + QByteArray::number(rowRepeat) + "\">"
+                                       : QByteArray("<table:table-row>");
+        for (const int repeat : cellRepeats)
+            xml += R"(<table:table-cell table:number-columns-repeated=")" + QByteArray::number(repeat)
+                + R"(" office:value-type="float" office:value="1"/>)";
+        return xml + "</table:table-row>";
+    };
+    // 1220 full rows and one of 11,520 cells: 20,000,000.
+    QTest::newRow("the bound exactly") << row(1220, {16384}) + row(1, {11520}) << qulonglong(odsMaxCells) << "";
+    QTest::newRow("the bound exactly, rows one by one") << row(1, {16384}) + row(1219, {10000, 6384}) + row(1, {11520})
+                                                        << qulonglong(odsMaxCells) << "";
+    QTest::newRow("one cell past it") << row(1220, {16384}) + row(1, {11519, 2}) << qulonglong(0)
+                                      << "plus de 20000000 cellules une fois les répétitions comptées : refusé";
+}
+
+void SheetsTest::repeatedCellsCounted()
+{
+    QFETCH(QByteArray, rows);
+    QFETCH(qulonglong, cells);
+    QFETCH(QString, failure);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("repeated.ods");
+    writeZip(path, {{"content.xml", odsContent(rows)}});
+    const int fd = openForReading(path.toStdString());
+    QVERIFY(fd >= 0);
+    std::uint64_t read = 0;
+    QString error;
+    try {
+        OdsReader reader(fd, "repeated.ods");
+        SheetRow row;
+        while (reader.next(row))
+            read += row.cells.size();
+    } catch (const SheetError &refused) {
+        error = QString::fromStdString(refused.message);
+    }
+    closeDescriptor(fd);
+    if (failure.isEmpty()) {
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(read, cells);
+    } else {
+        QCOMPARE(error, "repeated.ods: " + failure);
+    }
+}
+
+// A number's kind from its cell's style, the default style (no s, or s="0")
+// read as any other.
+void SheetsTest::xlsxStyles_data()
+{
+    QTest::addColumn<QByteArray>("xfs");
+    QTest::addColumn<bool>("dates1904");
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("format");
+    const QByteArray custom = R"(<xf numFmtId="164"/><xf numFmtId="164"/>)";
+    QTest::newRow("default style, custom time") << custom << false << QByteArray(R"(<c r="A1"><v>0.5</v></c>)") << "time 43200000" << "[hh]:mm:ss.00";
+    QTest::newRow("default style named") << custom << false << QByteArray(R"(<c r="A1" s="0"><v>0.5</v></c>)") << "time 43200000" << "[hh]:mm:ss.00";
+    QTest::newRow("another style") << custom << false << QByteArray(R"(<c r="A1" s="1"><v>0.5</v></c>)") << "time 43200000" << "[hh]:mm:ss.00";
+    QTest::newRow("style past the list") << custom << false << QByteArray(R"(<c r="A1" s="2"><v>0.5</v></c>)") << "number 0.5" << "";
+    QTest::newRow("default style, built-in date, 1904") << QByteArray(R"(<xf numFmtId="14"/>)") << true << QByteArray(R"(<c r="A1"><v>1</v></c>)") << "date 1463" << "";
+    QTest::newRow("another style, built-in date, 1904") << QByteArray(R"(<xf numFmtId="0"/><xf numFmtId="14"/>)") << true << QByteArray(R"(<c r="A1" s="1"><v>1</v></c>)") << "date 1463" << "";
+    QTest::newRow("default style, general") << QByteArray(R"(<xf numFmtId="0"/>)") << true << QByteArray(R"(<c r="A1"><v>1</v></c>)") << "number 1" << "";
+}
+
+void SheetsTest::xlsxStyles()
+{
+    QFETCH(QByteArray, xfs);
+    QFETCH(bool, dates1904);
+    QFETCH(QByteArray, cell);
+    QFETCH(QString, read);
+    QFETCH(QString, format);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("styles.xlsx");
+    const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const QByteArray relationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    writeZip(path, {
+        {"xl/workbook.xml", "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + relationships + "\">"
+                                + (dates1904 ? R"(<workbookPr date1904="1"/>)" : "")
+                                + R"(<sheets><sheet name="Liste" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels",
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+         "<Relationship Id=\"rId1\" Type=\"" + relationships + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" Type=\"" + relationships + "/styles\" Target=\"styles.xml\"/></Relationships>"},
+        {"xl/styles.xml", "<styleSheet xmlns=\"" + main + "\">"
+                              R"(<numFmts count="1"><numFmt numFmtId="164" formatCode="[hh]:mm:ss.00"/></numFmts>)"
+                              "<cellXfs>" + xfs + "</cellXfs></styleSheet>"},
+        {"xl/worksheets/sheet1.xml", worksheet("<row r=\"1\">" + cell + "</row>")},
+    });
+    const Cells cells = readSheet(path);
+    QVERIFY2(cells.error.isEmpty(), qPrintable(cells.error));
+    QCOMPARE(describe(cells, "A1"), read);
+    QCOMPARE(QString::fromStdString(cells.byReference.at("A1").numberFormat), format);
+}
+
+// An output that cannot be written says why, in the words of a CSV list's.
+void SheetsTest::writeErrorsSaid_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("csv") << "out.csv" << ": fichier trop grand";
+    QTest::newRow("ods") << "out.ods" << ": le contenu du classeur ne s'écrit pas (fichier trop grand)";
+}
+
+void SheetsTest::writeErrorsSaid()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, failure);
+#ifndef Q_OS_LINUX
+    QSKIP("a bound on the size of the files written is set where the system has one (Linux)");
+#else
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString in = dir.filePath("course.xlsx");
+    QVERIFY(QFile::copy(fixtures + "/course.xlsx", in));
+    // Files of at most 100 bytes: a write past that fails (EFBIG) rather
+    // than ending the process.
+    rlimit before{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 100;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ListFileOptions options;
+    const ListFileOutcome outcome = computeListFile(in.toStdString(), dir.filePath(output).toStdString(), options);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+    QCOMPARE(outcome.status, 1);
+    QVERIFY2(QString::fromStdString(outcome.failure).endsWith(failure), outcome.failure.c_str());
+    QCOMPARE(filesIn(dir.path()), QStringList{"course.xlsx"});
+#endif
+}
+
 void SheetsTest::formatKinds_data()
 {
     QTest::addColumn<int>("id");
@@ -457,6 +731,11 @@ void SheetsTest::formatKinds_data()
     QTest::newRow("quoted letters") << 165 << "0.00\" h\"" << int(CellKind::Number);
     QTest::newRow("escaped letter") << 165 << "0\\s" << int(CellKind::Number);
     QTest::newRow("colour and locale") << 165 << "[Red][$-40C]0.00" << int(CellKind::Number);
+    // A custom format of that name, as LibreOffice writes the default style's.
+    QTest::newRow("general by its name") << 164 << "General" << int(CellKind::Number);
+    QTest::newRow("general, then text") << 164 << "General\" h\"" << int(CellKind::Number);
+    QTest::newRow("scientific") << 164 << "0.00E+00" << int(CellKind::Number);
+    QTest::newRow("scientific, small") << 164 << "##0.0e-0" << int(CellKind::Number);
     QTest::newRow("boolean shown as text") << 165 << "\"TRUE\";\"TRUE\";\"FALSE\"" << int(CellKind::Number);
 }
 
