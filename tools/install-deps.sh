@@ -24,6 +24,10 @@ done
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Another apt at work (a machine's automatic updates just after it
+    # starts, another install) holds the package database for a while: wait
+    # for it rather than fail.
+    wait_lock=(-o DPkg::Lock::Timeout=900)
+    apt-get "${wait_lock[@]}" update -qq
+    apt-get "${wait_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi

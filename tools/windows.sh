@@ -9,10 +9,16 @@
 #   bash tools/windows.sh          TEMPOLIX_WINDOWS_CACHE=DIR moves the cache of both
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/legs.sh
+leg_prefix="windows.sh: "
+leg "packages"
 bash tools/install-deps.sh build cli e2e windows
 
+leg "Qt for Windows"
 qt="$(bash tools/windows/build-qt.sh)"
+leg "workbook libraries for Windows"
 deps="$(bash tools/windows/build-deps.sh)"
+leg "cross build"
 # Both prefixes are the target's; pkg-config looks in theirs alone (cli/).
 cmake -S . -B build-win -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/mingw-w64-x86_64.cmake" \
@@ -21,12 +27,14 @@ cmake -S . -B build-win -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 cmake --build build-win
 
+leg "packages for Windows"
 # The packages first: the tests of the installed program install them.
 rm -rf build-win/packages
 cpack --config build-win/CPackConfig.cmake -B build-win/packages
 rm -rf build-win/packages/_CPack_Packages
 ls -l build-win/packages
 
+leg "tests under Wine"
 run="$(mktemp -d)"
 xvfb=
 cleanup() {
@@ -57,3 +65,4 @@ wine_prefix_init
 # every window that closes, unless it leaves the windows unmanaged.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null
 ctest --test-dir build-win --output-on-failure -j4
+leg_end

@@ -4,7 +4,9 @@
 # one-line sources.list as the installer leaves it, deb822 files, both
 # together, and none. apt reads each made folder as its only sources, and
 # the source indexes it would fetch (without fetching them) are compared
-# with those expected. No network is used: the hosts are .invalid.
+# with those expected. Then the source version chosen for an installed
+# version, from sample source indexes as a mirror serves them after Debian
+# has moved on. No network is used: the hosts are .invalid.
 #   check_debian_source.sh WORK_DIR
 set -uo pipefail
 work="${1:?usage: check_debian_source.sh WORK_DIR}"
@@ -119,6 +121,60 @@ for case in disc-only nothing; do
         echo "ok   $case fails: $(cat "$work/$case/err")"
     fi
 done
+
+# The source built for an installed version, from sample indexes of two
+# suites: a mirror serves only the newest source of each.
+lists="$work/versions"
+mkdir -p "$lists/etc/sources.list.d"
+etc versions sources.list.d/debian.sources <<'LIST'
+Types: deb
+URIs: http://mirror.invalid/debian
+Suites: bookworm bookworm-security
+Components: main
+LIST
+debian_source_lists "$lists/sources.d" "$lists/etc"
+mkdir -p "$lists/lists" "$lists/cache/archives/partial"
+# index SUITE PACKAGE=VERSION...: the source index of SUITE, with those records.
+index() {
+    local suite="$1" entry
+    shift
+    for entry in "$@"; do
+        printf 'Package: %s\nBinary: %s-dev\nVersion: %s\nMaintainer: nobody\nArchitecture: any\nFormat: 3.0 (quilt)\nDirectory: pool/main/x\n\n' \
+            "${entry%%=*}" "${entry%%=*}" "${entry#*=}"
+    done > "$lists/lists/mirror.invalid_debian_dists_${suite}_main_source_Sources"
+}
+index bookworm expat=2.5.0-1+deb12u2 zlib=1:1.2.13.dfsg-1 qt6-base=6.4.2+dfsg-21.1 libzip=1.9.2-1
+index bookworm-security expat=2.5.0-1+deb12u6 expat=2.6.0-1 qt6-base=6.4.2+dfsg-21.1+deb12u1 libzip=1.10.0-1
+# pick NAME INSTALLED EXPECTED: the version chosen for INSTALLED is EXPECTED.
+pick() {
+    local chosen
+    chosen="$(debian_source_version "$lists" "$1" "$2" 2> "$lists/err")"
+    if [[ $chosen == "$3" ]]; then
+        echo "ok   $1 $2 built from $3"
+    else
+        echo "FAIL $1 $2: chose '$chosen' instead of $3 ($(cat "$lists/err"))"
+        failures=$((failures + 1))
+    fi
+}
+# An installed version the mirror no longer has: the newest of its upstream
+# version, whichever suite has it, and never another upstream version.
+pick expat 2.5.0-1+deb12u1 2.5.0-1+deb12u6
+pick expat 2.5.0-1+deb12u6 2.5.0-1+deb12u6
+# An epoch and a repack suffix, kept apart from the upstream version.
+pick zlib 1:1.2.13.dfsg-1 1:1.2.13.dfsg-1
+pick qt6-base 6.4.2+dfsg-21 6.4.2+dfsg-21.1+deb12u1
+pick libzip 1.9.2-1 1.9.2-1
+# No source of the installed upstream version at all: a message naming the
+# package, the installed version and those the lists carry.
+if debian_source_version "$lists" libzip 1.8.0-1 > /dev/null 2> "$lists/err"; then
+    echo "FAIL libzip 1.8.0-1: a source chosen though none is of that upstream version"
+    failures=$((failures + 1))
+elif ! grep -q 'libzip: no source of upstream version 1.8.0 (installed: 1.8.0-1).*1.10.0-1.*1.9.2-1' "$lists/err"; then
+    echo "FAIL libzip 1.8.0-1: failed without naming both versions: $(cat "$lists/err")"
+    failures=$((failures + 1))
+else
+    echo "ok   libzip 1.8.0-1 fails: $(cat "$lists/err")"
+fi
 
 echo "$failures failed"
 ((failures == 0))

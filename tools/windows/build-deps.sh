@@ -12,8 +12,12 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/cache.sh"
 source "$here/debian-source.sh"
 
-# The Windows libraries are the very versions Linux builds link, so that both
-# programs read a workbook alike.
+# The Windows libraries are the upstream versions Linux builds link, so that
+# both programs read a workbook alike; each is built from the newest Debian
+# source of that upstream version (debian_source_version), which
+# PREFIX/sources.txt names. The key names the installed versions: an upgrade
+# of one of them builds anew, and a mirror that has moved on since a build
+# leaves that build in use.
 packages=(zlib1g-dev:zlib libexpat1-dev:expat libzip-dev:libzip libxlsxwriter-dev:libxlsxwriter)
 versions=()
 for entry in "${packages[@]}"; do
@@ -31,10 +35,13 @@ key="$(cache_key "${versions[@]}" "${common[@]}" "${zip_options[@]}" "${expat_op
 prefix="$windows_cache/deps-mingw-$key"
 work="$windows_cache/work-deps-$key"
 cache_begin "$prefix" "$work"
-# fetch NAME: the source package NAME at the version installed, unpacked in src-NAME.
+# fetch NAME: the source package NAME for the version installed, unpacked in src-NAME.
 fetch() {
-    local name="$1" version
-    for entry in "${versions[@]}"; do [[ ${entry%%=*} == "$name" ]] && version="${entry#*=}"; done
+    local name="$1" installed version
+    for entry in "${versions[@]}"; do [[ ${entry%%=*} == "$name" ]] && installed="${entry#*=}"; done
+    debian_source_update "$work"
+    version="$(debian_source_version "$work" "$name" "$installed")"
+    echo "$name $version (installed: $installed)" >> "$prefix/sources.txt"
     debian_source "$work" "$name" "$version" "src-$name"
 }
 configure() {

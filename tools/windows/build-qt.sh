@@ -10,7 +10,8 @@ source "$here/cache.sh"
 source "$here/debian-source.sh"
 
 # The host Qt builds the tools (moc, uic, rcc) run during the cross build, so
-# the Windows Qt must be the very same version.
+# the Windows Qt must be the very same Qt version: its source is the newest
+# Debian source of the installed upstream version (debian_source_version).
 # The source package's version: a binary-only rebuild (+bN) adds to the
 # binary package's version, and no source package has that one.
 version="$(dpkg-query -W -f='${source:Version}' qt6-base-dev)"
@@ -45,7 +46,10 @@ key="$(cache_key "$version" "${options[@]}")"
 prefix="$windows_cache/qt-$(upstream_version "$version")-mingw-$key"
 work="$windows_cache/work-$key"
 cache_begin "$prefix" "$work"
-debian_source "$work" qt6-base "$version" source
+debian_source_update "$work"
+source_version="$(debian_source_version "$work" qt6-base "$version")"
+echo "qt6-base $source_version (installed: $version)" > "$prefix/sources.txt"
+debian_source "$work" qt6-base "$source_version" source
 
 cmake -S "$work/source" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64-x86_64.cmake" \

@@ -12,24 +12,18 @@ cache_key() {
     printf '%s\n' "$@" | sha256sum | cut -c1-12
 }
 
-# upstream_version VERSION: a Debian version without its epoch, Debian
-# revision or repack suffix (1:1.2.13.dfsg-1 gives 1.2.13.dfsg, 6.4.2+dfsg-10 gives 6.4.2).
-upstream_version() {
-    local version="${1#*:}"
-    version="${version%%+*}"
-    echo "${version%%-*}"
-}
-
 # cache_begin PREFIX WORK: prints PREFIX and ends the script when a build
-# there has ended; otherwise clears what an interrupted build left in
-# PREFIX and WORK, and makes WORK afresh.
+# there has ended, saying on standard error which sources it was built from
+# (PREFIX/sources.txt); otherwise clears what an interrupted build left in
+# PREFIX and WORK, and makes both afresh.
 cache_begin() {
     if [[ -f $1/.complete ]]; then
+        { echo "reusing $1, built from:"; sed 's/^/    /' "$1/sources.txt" 2> /dev/null; } >&2
         echo "$1"
         exit 0
     fi
     rm -rf "$2" "$1"
-    mkdir -p "$2"
+    mkdir -p "$2" "$1"
 }
 
 # cache_end PREFIX WORK: marks the build in PREFIX as ended, removes WORK,
