@@ -11,6 +11,7 @@
 #   TEMPOLIX_DEBIAN13_TARBALL=FILE  unpacks DIR from FILE when FILE exists,
 #       and otherwise saves the freshly bootstrapped root there, so that
 #       repeated tries download the base system once.
+#   TEMPOLIX_ROOT_SUITE=bookworm  a fresh Debian 12 root the same way.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/mirrors.sh"
@@ -18,7 +19,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 (($# >= 1)) || { echo "usage: $0 DIR [COMMAND [ARG...]]" >&2; exit 2; }
 root="$(realpath -m "$1")"
 shift
-suite=trixie
+suite="${TEMPOLIX_ROOT_SUITE:-trixie}"
 
 mounted=()
 cleanup() {
