@@ -46,7 +46,7 @@ done
 grep -q 'qt6-qpa-plugins' <<< "$depends" && fail "qt6-qpa-plugins holds no plugin the window uses"
 
 for path in ./usr/share/man/man1/tempolix.1.gz ./usr/share/doc/tempolix/copyright \
-            ./usr/share/doc/tempolix/changelog.gz ./usr/share/icons/hicolor/scalable/apps/tempolix.svg \
+            ./usr/share/doc/tempolix/changelog.Debian.gz ./usr/share/icons/hicolor/scalable/apps/tempolix.svg \
             ./usr/share/applications/tempolix.desktop ./usr/bin/tempolix ./usr/libexec/tempolix/tempolix \
             ./usr/libexec/tempolix/tempolix-lists.so ./usr/libexec/tempolix/tempolix-sheets; do
     grep -qxF "$path" <<< "$contents" || fail "the package lacks $path"
