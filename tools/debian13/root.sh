@@ -84,6 +84,8 @@ bind /dev/pts /dev/pts
 bind tmpfs /dev/shm -o mode=1777,nosuid,nodev
 (($# == 0)) && set -- bash -l
 set +e
+# A clean environment, but for how many jobs a build may run.
 env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 \
+    ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL="$CMAKE_BUILD_PARALLEL_LEVEL"} \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     chroot "$root" "$@"
