@@ -28,6 +28,8 @@ cleanup() {
     exit "$status"
 }
 trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 
 started=$SECONDS
 bash tools/debian13/root.sh "$root" true
