@@ -18,16 +18,18 @@ host_mirror() {
             # whose Suites hold the suite.
             awk -v suite="$suite" '
                 function flush() {
-                    if (types ~ /(^| )deb( |$)/ && (" " suites " ") ~ (" " suite " ") && uris != "") {
+                    if (types ~ /(^| )deb( |$)/ && (" " suites " ") ~ (" " suite " ") && uris != "" &&
+                        tolower(enabled) != "no") {
                         split(uris, u, " "); print u[1]; found = 1; exit
                     }
-                    types = suites = uris = ""
+                    types = suites = uris = enabled = ""
                 }
                 /^[[:space:]]*$/ { flush(); next }
                 /^#/ { next }
                 tolower($1) == "types:" { $1 = ""; types = substr($0, 2) }
                 tolower($1) == "suites:" { $1 = ""; suites = substr($0, 2) }
                 tolower($1) == "uris:" { $1 = ""; uris = substr($0, 2) }
+                tolower($1) == "enabled:" { enabled = $2 }
                 END { if (!found) flush() }' "$file"
         else
             # One-line: deb [options] URI SUITE COMPONENT...
