@@ -7,6 +7,9 @@
 # unless TEMPOLIX_DEBIAN13_KEEP=1.
 #   bash tools/debian13.sh        as root; TEMPOLIX_DEBIAN13_TARBALL=FILE
 #                                 reuses a bootstrapped base (root.sh)
+# Read whole before it runs (a compound command is), so that a checkout
+# changed meanwhile does not change the run.
+{
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source="$PWD"
@@ -39,3 +42,5 @@ git clone -q --no-hardlinks "$source" "$root/root/tempolix"
 git -C "$root/root/tempolix" checkout -q --detach "$head"
 bash tools/debian13/root.sh "$root" bash -c 'cd /root/tempolix && bash tools/test.sh'
 echo "Debian 13 tests passed in $((SECONDS - started)) s"
+exit
+}

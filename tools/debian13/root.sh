@@ -12,6 +12,9 @@
 #       and otherwise saves the freshly bootstrapped root there, so that
 #       repeated tries download the base system once.
 #   TEMPOLIX_ROOT_SUITE=bookworm  a fresh Debian 12 root the same way.
+# Read whole before it runs (a compound command is), so that a checkout
+# changed meanwhile does not change the run.
+{
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/mirrors.sh"
@@ -89,3 +92,5 @@ env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 \
     ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL="$CMAKE_BUILD_PARALLEL_LEVEL"} \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     chroot "$root" "$@"
+exit
+}
