@@ -25,7 +25,7 @@ fi
 bash tools/install-deps.sh
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++-14 -DTEMPOLIX_FUZZ=ON -DTEMPOLIX_SANITIZE=ON -DTEMPOLIX_BUILD_UI=OFF
+    -DCMAKE_CXX_COMPILER=clang++ -DTEMPOLIX_FUZZ=ON -DTEMPOLIX_SANITIZE=ON -DTEMPOLIX_BUILD_UI=OFF
 cmake --build build-fuzz --target "${targets[@]}"
 
 mkdir -p build-fuzz/artifacts

@@ -1,5 +1,7 @@
 #include "NoDisplayReport.h"
 
+#include <QLibrary>
+
 #include <unistd.h>
 
 #include <cstdint>
@@ -20,6 +22,16 @@ QString oneLine(QString text)
             c = u' ';
     }
     return text.simplified();
+}
+
+// Qt 6.8 adds to any failure of its X11 plugin that the plugin needs the
+// XCB cursor library, also when the plugin loaded and the display is what
+// failed. The hint is left out when that library loads: it would send the
+// user after a package they have, away from the reason.
+bool falseCursorHint(const QString &message)
+{
+    return message.startsWith(QLatin1StringView("From 6.5.0, xcb-cursor0 or libxcb-cursor0 is needed"))
+        && QLibrary(QStringLiteral("xcb-cursor"), 0).load();
 }
 } // namespace
 
@@ -67,8 +79,10 @@ void NoDisplayReport::hold(QtMsgType type, const QMessageLogContext &context, co
 void NoDisplayReport::fail(const QString &fatal)
 {
     QStringList messages;
-    for (const Message &message : m_messages)
-        messages.append(message.text);
+    for (const Message &message : m_messages) {
+        if (!falseCursorHint(message.text))
+            messages.append(message.text);
+    }
     const QByteArray text = line(releaseStandardError(keptForTheLine), messages, fatal);
     std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
     std::fflush(stderr);

@@ -7,6 +7,19 @@
 #include <utility>
 #include <expat.h>
 
+namespace {
+// The line of the parse's position. Expat 2.9 gives it in 64 bits whatever
+// the build, and marks the older call, whose width varies, deprecated.
+auto currentLine(XML_Parser parser)
+{
+#if XML_MAJOR_VERSION > 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION >= 9)
+    return XML_GetCurrentLineNumber64(parser);
+#else
+    return XML_GetCurrentLineNumber(parser);
+#endif
+}
+} // namespace
+
 struct XmlCallbacks {
     static XmlStream &self(void *data) { return *static_cast<XmlStream *>(data); }
 
@@ -169,7 +182,7 @@ void XmlStream::feed(const char *data, std::size_t size, bool last)
         if (m_refused)
             throw SheetError{m_name + ": déclaration d'entité XML refusée (un classeur n'en a pas l'usage)"};
         if (status != XML_STATUS_OK) {
-            throw SheetError{m_name + ": XML mal formé, ligne " + std::to_string(XML_GetCurrentLineNumber(m_parser))
+            throw SheetError{m_name + ": XML mal formé, ligne " + std::to_string(currentLine(m_parser))
                              + " : " + XML_ErrorString(XML_GetErrorCode(m_parser))};
         }
         data += piece;

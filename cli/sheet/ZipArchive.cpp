@@ -14,6 +14,13 @@ std::string zipErrorText(int code)
 {
     switch (code) {
     case ZIP_ER_NOZIP:
+#ifdef ZIP_ER_TRUNCATED_ZIP
+    // libzip 1.11 tells apart a file that begins as a zip but lacks the
+    // directory at its end; earlier versions call it no zip. Either way the
+    // file is no workbook, and a user gets one message for it whichever
+    // libzip the system has.
+    case ZIP_ER_TRUNCATED_ZIP:
+#endif
         return "ce n'est pas un classeur (pas une archive zip)";
     case ZIP_ER_INCONS:
         return "archive zip incohérente";

@@ -56,6 +56,9 @@ class NoDisplay(unittest.TestCase):
         self.assertTrue(stderr.startswith("tempolix: no display: "), stderr)
         self.assertTrue(stderr.endswith("\n") and stderr.count("\n") == 1, "not one line: %r" % stderr)
         self.assertIn(named, stderr)
+        # Qt's plugin needs the XCB cursor library, which it has here: a hint
+        # that it is missing would be false.
+        self.assertNotIn("xcb-cursor0", stderr)
         self.assertEqual([name for name in os.listdir(self.runtime_dir) if name.startswith("core")], [])
 
     def test_x11(self):

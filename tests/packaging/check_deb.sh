@@ -40,13 +40,21 @@ contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
 grep -q '^Recommends: qt6-wayland$' <<< "$control" || fail "qt6-wayland is not recommended"
+# Built for the Debian release it is built on, and named for it: its
+# libraries' package names are that release's.
+release=$(. /etc/os-release && [[ ${ID:-} == debian ]] && echo "${VERSION_ID:-}" || true)
+if [[ -n $release ]]; then
+    version=$(dpkg-deb --field "$deb" Version)
+    [[ $version == *"~deb$release" && $(basename "$deb") == "tempolix_${version}_"*.deb ]] \
+        || fail "$(basename "$deb"), version $version, does not name Debian $release"
+fi
 for library in libqt6core6 libqt6gui6 libqt6widgets6; do
     grep -q "$library" <<< "$depends" || fail "no dependency on $library"
 done
 grep -q 'qt6-qpa-plugins' <<< "$depends" && fail "qt6-qpa-plugins holds no plugin the window uses"
 
 for path in ./usr/share/man/man1/tempolix.1.gz ./usr/share/doc/tempolix/copyright \
-            ./usr/share/doc/tempolix/changelog.gz ./usr/share/icons/hicolor/scalable/apps/tempolix.svg \
+            ./usr/share/doc/tempolix/changelog.Debian.gz ./usr/share/icons/hicolor/scalable/apps/tempolix.svg \
             ./usr/share/applications/tempolix.desktop ./usr/bin/tempolix ./usr/libexec/tempolix/tempolix \
             ./usr/libexec/tempolix/tempolix-lists.so ./usr/libexec/tempolix/tempolix-sheets; do
     grep -qxF "$path" <<< "$contents" || fail "the package lacks $path"

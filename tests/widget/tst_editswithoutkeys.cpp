@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTest>
 
@@ -48,7 +49,10 @@ private:
         QCOMPARE(arrivee()->text(), arrival);
     }
 
-    // Opens the field's own context menu and clicks the action of that text.
+    // Opens the field's own context menu and chooses the action of that text
+    // with the menu's own keys, Down to it and Return: a user's way that
+    // triggers it through the menu on every Qt. (A click Qt Test makes on a
+    // menu item closes the menu without triggering the action on Qt 6.8.)
     void pickFromContextMenu(QLineEdit *edit, const QString &actionName)
     {
         const QPoint at(5, 5);
@@ -65,8 +69,16 @@ private:
             menu->close();
             QFAIL(qPrintable(actionName + QStringLiteral(" is not in the menu or not enabled")));
         }
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        QVERIFY(!menu->isVisible());
+        for (int step = 0; step < menu->actions().size() && menu->activeAction() != action; ++step)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QCOMPARE(menu->activeAction(), action);
+        // The action runs at the press; what it shows (an error box) may
+        // take the menu down before the release, which then goes nowhere.
+        const QPointer<QMenu> open(menu);
+        QTest::keyPress(menu, Qt::Key_Return);
+        if (open)
+            QTest::keyRelease(open, Qt::Key_Return);
+        QTRY_VERIFY(!open || !open->isVisible());
     }
 
     static bool isPaste(const QAction *action)

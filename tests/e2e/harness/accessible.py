@@ -45,9 +45,14 @@ def _walk(node):
         yield from _walk(child)
 
 
+# Roles whose name AT-SPI changed: AT-SPI 2.56 calls a push button
+# "button". The harness names them as before, read from the role itself.
+_ROLE_NAMES = {Atspi.Role.PUSH_BUTTON: "push button"}
+
+
 def _role(node):
     try:
-        return node.get_role_name()
+        return _ROLE_NAMES.get(node.get_role()) or node.get_role_name()
     except Exception:
         return ""
 
@@ -82,7 +87,10 @@ class Control:
         text = self.node.get_text_iface()
         if text is None:
             return _name(self.node)
-        return text.get_text(0, text.get_character_count())
+        # The Text interface's own method: AT-SPI 2.56 gives the accessible a
+        # get_text() of its own (returning the interface), which PyGObject
+        # then calls in its place.
+        return Atspi.Text.get_text(text, 0, Atspi.Text.get_character_count(text))
 
     @property
     def description(self):
@@ -118,7 +126,7 @@ class Control:
 
     def character_extents(self, offset):
         """(x, y, width, height) on the screen of one character of the text."""
-        box = self.node.get_text_iface().get_character_extents(offset, Atspi.CoordType.SCREEN)
+        box = Atspi.Text.get_character_extents(self.node.get_text_iface(), offset, Atspi.CoordType.SCREEN)
         return box.x, box.y, box.width, box.height
 
     def __repr__(self):
