@@ -9,10 +9,17 @@ include_guard(GLOBAL)
 install(TARGETS tempolix RUNTIME DESTINATION .)
 
 # Qt's own libraries and the plugins the window needs: the Windows platform
-# and the Windows style. The window's icon is built in as XPM, which Qt Gui
+# and the Windows style (from Qt 6.7 on, one plugin holds Windows 10's and
+# Windows 11's styles). The window's icon is built in as XPM, which Qt Gui
 # reads itself, so no image format plugin goes along.
 set(tempolix_qt_libraries Qt6Core Qt6Gui Qt6Widgets)
-set(tempolix_qt_plugins platforms/qwindows styles/qwindowsvistastyle)
+if(Qt6_VERSION VERSION_GREATER_EQUAL 6.7)
+    set(tempolix_qt_plugins platforms/qwindows styles/qmodernwindowsstyle)
+else()
+    set(tempolix_qt_plugins platforms/qwindows styles/qwindowsvistastyle)
+endif()
+# The package's test checks for the same plugins.
+set_property(GLOBAL PROPERTY tempolix_windows_plugins ${tempolix_qt_plugins})
 set(tempolix_windows_files)
 foreach(library IN LISTS tempolix_qt_libraries)
     list(APPEND tempolix_windows_files ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}/${library}.dll)

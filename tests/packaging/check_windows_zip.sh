@@ -6,11 +6,14 @@
 # computes under Wine with no DLL path given, a list and a workbook too, and
 # its window program starts without a missing DLL (this part needs an X
 # display: tools/windows.sh gives one).
-#   check_windows_zip.sh BUILD_DIR WORK_DIR OBJDUMP
+#   check_windows_zip.sh BUILD_DIR WORK_DIR OBJDUMP PLUGINS
+# PLUGINS: the Qt plugins the package carries, as the build chose them for
+# its Qt ("platforms/qwindows styles/...").
 set -uo pipefail
-build="${1:?usage: check_windows_zip.sh BUILD_DIR WORK_DIR OBJDUMP}"
+build="${1:?usage: check_windows_zip.sh BUILD_DIR WORK_DIR OBJDUMP PLUGINS}"
 work="${2:?}"
 objdump="${3:?}"
+read -ra plugins <<< "${4:?}"
 rm -rf "$work"
 mkdir -p "$work"
 source "$(dirname "$0")/../../tools/windows/wine-prefix.sh"
@@ -26,8 +29,8 @@ folder="$work/$(basename "${zips[0]}" .zip)"
 
 failures=0
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
-for file in tempolix.exe tempolix.com tempolix-lists.dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
-            styles/qwindowsvistastyle.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll libssp-0.dll \
+for file in tempolix.exe tempolix.com tempolix-lists.dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
+            "${plugins[@]/%/.dll}" libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll libssp-0.dll \
             LICENSE.txt; do
     [[ -f $folder/$file ]] && echo "ok   holds $file" || fail "no $file in the zip"
 done
