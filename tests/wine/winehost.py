@@ -181,13 +181,21 @@ class WineKeyboard(Keyboard):
 
     def give_focus(self, window, timeout=10.0):
         """Offers ``window`` the focus with WM_TAKE_FOCUS, as a window manager
-        does on a click or a new window, and waits until the window has taken it."""
+        does on a click or a new window, and waits until the window has taken
+        it. Wine 10 leaves the offer unanswered in a window it does not let a
+        window manager manage (tools/windows.sh); the focus is then set on the
+        window directly, which it takes."""
         message = protocol.event.ClientMessage(
             window=window, client_type=self.atoms["WM_PROTOCOLS"],
             data=(32, [self.atoms["WM_TAKE_FOCUS"], X.CurrentTime, 0, 0, 0]))
         window.send_event(message, event_mask=0)
         self.conn.sync()
-        wait_until(lambda: self.input_focus() == window, timeout, "the X focus in window 0x%x" % window.id)
+        try:
+            wait_until(lambda: self.input_focus() == window, 1.0, "the X focus in window 0x%x" % window.id)
+        except AssertionError:
+            window.set_input_focus(X.RevertToParent, X.CurrentTime)
+            self.conn.sync()
+            wait_until(lambda: self.input_focus() == window, timeout, "the X focus in window 0x%x" % window.id)
 
     def wait_window(self, title, timeout=60.0, present=True):
         """Waits until a mapped top-level window titled ``title`` is there
