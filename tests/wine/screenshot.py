@@ -5,6 +5,10 @@ keyboard, and the window saved as PNG with the frame that Wine draws in
 Windows's manner (told to draw its own, since no window manager runs here).
 
     screenshot.py --installer tempolix-VERSION-win64-setup.exe docs/screenshot-windows.png
+    screenshot.py --installer ... --dark --windows 11 docs/screenshot-windows-11-dark.png
+
+--dark sets Windows's own choice of dark applications, --windows the version
+of Windows that Wine reports (10 by default): Qt takes its style from it.
 """
 
 import argparse
@@ -21,6 +25,8 @@ from winehost import INSTALL_DIR, TITLE, WineDesktop, WineKeyboard, WinePrefix, 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--installer", required=True)
+    parser.add_argument("--dark", action="store_true", help="dark applications, as Windows's settings choose them")
+    parser.add_argument("--windows", choices=("10", "11"), default="10", help="the Windows version Wine reports")
     parser.add_argument("output")
     args = parser.parse_args()
     desktop = WineDesktop("us")
@@ -35,6 +41,14 @@ def main():
                            "/v", "Decorated", "/d", "N", "/f"])
         if done.returncode != 0:
             sys.exit("could not set Wine's frames: %s" % done.stderr)
+        settings = [["reg", "add", r"HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize",
+                     "/v", "AppsUseLightTheme", "/t", "REG_DWORD", "/d", "0" if args.dark else "1", "/f"]]
+        if args.windows == "11":
+            settings.append(["winecfg", "/v", "win11"])
+        for setting in settings:
+            done = prefix.run(["wine"] + setting)
+            if done.returncode != 0:
+                sys.exit("could not set %s: %s" % (setting, done.stderr))
         prefix.wait_idle()
         program = WineProgram(prefix, prefix.host_path(INSTALL_DIR + "\\tempolix.exe"))
         keyboard.alive = program.running
