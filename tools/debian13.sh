@@ -2,11 +2,13 @@
 # The tests on Debian 13 (trixie), from a Debian 12 machine: a fresh minimal
 # trixie root made with debootstrap from the mirror this machine's apt
 # sources name (tools/debian13/root.sh), a clone of this checkout's HEAD in
-# it, and the README's test command, `bash tools/test.sh`, run inside with
-# chroot. The root is unmounted whatever happens, and removed afterwards
-# unless TEMPOLIX_DEBIAN13_KEEP=1.
-#   bash tools/debian13.sh        as root; TEMPOLIX_DEBIAN13_TARBALL=FILE
-#                                 reuses a bootstrapped base (root.sh)
+# it, and the scripts named run inside with chroot, one after the other: by
+# default the README's test command, `bash tools/test.sh`. The Windows
+# build's cache (tools/windows/cache.sh) is this machine's, lent to the
+# root, so that it outlives it. The root is unmounted whatever happens, and
+# removed afterwards unless TEMPOLIX_DEBIAN13_KEEP=1.
+#   bash tools/debian13.sh [SCRIPT...]   as root; e.g. tools/test.sh tools/windows.sh
+#   TEMPOLIX_DEBIAN13_TARBALL=FILE       reuses a bootstrapped base (root.sh)
 # Read whole before it runs (a compound command is), so that a checkout
 # changed meanwhile does not change the run.
 {
@@ -40,7 +42,16 @@ echo "Debian 13 root made in $((SECONDS - started)) s"
 # The commit itself, as CI tests it, whatever the working tree holds.
 git clone -q --no-hardlinks "$source" "$root/root/tempolix"
 git -C "$root/root/tempolix" checkout -q --detach "$head"
-bash tools/debian13/root.sh "$root" bash -c 'cd /root/tempolix && bash tools/test.sh'
-echo "Debian 13 tests passed in $((SECONDS - started)) s"
+source tools/legs.sh
+leg_prefix="Debian 13: "
+source tools/windows/cache.sh
+export TEMPOLIX_ROOT_BINDS="$windows_cache:/root/.cache/tempolix-windows"
+(($# > 0)) || set -- tools/test.sh
+for script in "$@"; do
+    leg "$script"
+    bash tools/debian13/root.sh "$root" bash -c 'cd /root/tempolix && bash "$0"' "$script"
+done
+leg_end
+echo "Debian 13 legs passed in $((SECONDS - started)) s"
 exit
 }

@@ -12,6 +12,8 @@
 #       and otherwise saves the freshly bootstrapped root there, so that
 #       repeated tries download the base system once.
 #   TEMPOLIX_ROOT_SUITE=bookworm  a fresh Debian 12 root the same way.
+#   TEMPOLIX_ROOT_BINDS="HOST:INSIDE ..."  folders of this machine bound
+#       into the root for the command, and unmounted with the rest.
 # Read whole before it runs (a compound command is), so that a checkout
 # changed meanwhile does not change the run.
 {
@@ -85,6 +87,12 @@ bind /sys /sys
 bind /dev /dev
 bind /dev/pts /dev/pts
 bind tmpfs /dev/shm -o mode=1777,nosuid,nodev
+# Folders of this machine lent to the root, as HOST-FOLDER:FOLDER-INSIDE
+# pairs: a cache that outlives the root.
+for pair in ${TEMPOLIX_ROOT_BINDS:-}; do
+    mkdir -p "${pair%%:*}"
+    bind "${pair%%:*}" "${pair#*:}"
+done
 (($# == 0)) && set -- bash -l
 set +e
 # A clean environment, but for how many jobs a build may run.
