@@ -1,0 +1,241 @@
+// The page's events, delivered to the handlers as the window's event loop
+// delivers them: typed characters through the keystroke filter before a
+// field takes them, key releases in the fields with their Windows
+// virtual-key codes, changes of the selected mode, the first activation,
+// and the error box for an error that leaves a handler.
+(function () {
+  'use strict';
+  var byId = function (id) { return document.getElementById(id); };
+  var form = byId('Form1');
+  var fields = [byId('EditDepart'), byId('EditArrivee'), byId('EditNet')];
+  var items = [byId('ItemDepart'), byId('ItemArrivee'), byId('ItemNet')];
+  var box = byId('ErrorBox');
+  var ended = false;
+  var reporting = false;
+  var focusBeforeBox = null;
+  // The keys that are down: a field's text that changes while one is down
+  // was changed by that key, whose release runs the handler.
+  var heldKeys = new Set();
+  // A field that a mouse press is focusing selects its text at the release.
+  var mouseFocused = null;
+
+  // Runs a handler through its entry point; an error it leaves goes to the box.
+  function run(entry, args) {
+    if (ended || reporting)
+      return;
+    var error = entry.apply(null, args || []);
+    if (error)
+      report(UTF8ToString(error));
+  }
+
+  // The Windows virtual-key code of a key event, as the window's key mapping
+  // gives it. Browsers agree on keyCode for letters, digits, the keypad and
+  // the editing keys; for the rest they differ, so the digit row counts by
+  // its physical key whatever the layout and Shift make it type (on AZERTY
+  // the unshifted key 1 types '&' and is still 49), and the separator keys by
+  // the character they type.
+  function virtualKey(event) {
+    var code = event.code || '';
+    var digit = /^Digit([0-9])$/.exec(code);
+    if (digit)
+      return 48 + Number(digit[1]);
+    if (code.indexOf('Numpad') === 0)
+      return event.keyCode;
+    switch (event.key) {
+    case '.':
+    case '>':
+      return 190;
+    // Whatever key types ':' counts as the colon key, so that a separator
+    // typed by hand is recognised on every layout.
+    case ':':
+    case '/':
+    case '?':
+      return 191;
+    case ';':
+      // The key right of M on a QWERTY keyboard is AZERTY's ';' and '.' key.
+      return code === 'Comma' ? 190 : 186;
+    default:
+      return event.keyCode & 0xffff;
+    }
+  }
+
+  // A typed character in the one byte the keystroke filter takes: ASCII as
+  // itself, '¾' and '¿' as their Latin-1 bytes, anything else as '?'.
+  function characterByte(character) {
+    var code = character.codePointAt(0);
+    if (code < 0x80 || code === 0xbe || code === 0xbf)
+      return code;
+    return 63;
+  }
+
+  function admits(character) {
+    return !ended && Module._tempolix_admits(characterByte(character)) !== 0;
+  }
+
+  function programName() {
+    var path = decodeURIComponent(location.pathname || '');
+    var name = path.slice(path.lastIndexOf('/') + 1);
+    var dot = name.lastIndexOf('.');
+    if (dot >= 0)
+      name = name.slice(0, dot);
+    return name || 'tempolix';
+  }
+
+  // The error box: the message with a closing '.', then the two answers. Its
+  // lines end in carriage returns, which the box shows as line breaks.
+  function boxText(message) {
+    if (message && message.charAt(message.length - 1) !== '.')
+      message += '.';
+    return message + '\r\rPress OK to ignore and risk data corruption.\rPress Cancel to kill the program.';
+  }
+
+  function report(message) {
+    if (reporting) {
+      end();
+      return;
+    }
+    reporting = true;
+    focusBeforeBox = document.activeElement;
+    var text = boxText(message);
+    byId('ErrorTitle').textContent = programName();
+    byId('ErrorText').textContent = text.replace(/\r/g, '\n');
+    box.dataset.text = text;
+    heldKeys.clear();
+    box.showModal();
+    byId('ErrorOk').focus();
+  }
+
+  function answerOk() {
+    box.close();
+    reporting = false;
+    // The window goes on as the handler left it; the field that had the
+    // focus gets it back with its caret where it was.
+    if (focusBeforeBox && focusBeforeBox.focus)
+      focusBeforeBox.focus();
+  }
+
+  // Cancel ends the program at once. A page cannot end its own tab, so the
+  // program stops instead: no handler runs again, the window leaves the page
+  // and a line tells that reloading the page starts it afresh. A window that
+  // a script opened closes.
+  function end() {
+    ended = true;
+    reporting = false;
+    if (box.open)
+      box.close();
+    form.remove();
+    byId('Ended').hidden = false;
+    document.title = 'Tempolix';
+    window.close();
+  }
+
+  byId('ErrorOk').addEventListener('click', answerOk);
+  byId('ErrorCancel').addEventListener('click', end);
+  // Escape, like any answer but OK, ends the program.
+  box.addEventListener('cancel', function (event) {
+    event.preventDefault();
+    end();
+  });
+
+  document.addEventListener('keydown', function (event) {
+    heldKeys.add(event.code || event.key);
+  }, true);
+  document.addEventListener('keyup', function (event) {
+    heldKeys.delete(event.code || event.key);
+  }, true);
+  ['mousedown', 'contextmenu', 'dragenter'].forEach(function (type) {
+    document.addEventListener(type, function () { heldKeys.clear(); }, true);
+  });
+  window.addEventListener('blur', function () { heldKeys.clear(); });
+
+  fields.forEach(function (field, number) {
+    field.addEventListener('beforeinput', function (event) {
+      // Typed characters only: a paste or a drop goes in as it is.
+      if (event.inputType !== 'insertText' || event.data == null)
+        return;
+      var typed = Array.from(event.data);
+      var admitted = typed.filter(admits);
+      if (admitted.length === typed.length)
+        return;
+      event.preventDefault();
+      if (admitted.length)
+        field.setRangeText(admitted.join(''), field.selectionStart, field.selectionEnd, 'end');
+    });
+    field.addEventListener('keyup', function (event) {
+      if (field.disabled)
+        return;
+      run(Module._tempolix_key_up, [number, virtualKey(event)]);
+    });
+    field.addEventListener('input', function () {
+      // A change that no key made (a paste or a cut from the menu, a drop)
+      // runs the handler once, as a released key without a digit does.
+      if (heldKeys.size === 0 && !field.disabled)
+        run(Module._tempolix_key_up, [number, 0]);
+    });
+    field.addEventListener('mousedown', function (event) {
+      if (event.button === 0 && document.activeElement !== field)
+        mouseFocused = field;
+    });
+    field.addEventListener('mouseup', function (event) {
+      // The first click into a field selects its whole text, as entering
+      // it from the keyboard does.
+      if (event.button === 0 && mouseFocused === field)
+        field.select();
+      mouseFocused = null;
+    });
+  });
+
+  items.forEach(function (item) {
+    // Raised once per real change of the selection, by a click or an arrow key.
+    item.addEventListener('change', function () {
+      if (item.checked)
+        run(Module._tempolix_selection_changed);
+    });
+  });
+
+  // The copy key copies the result from anywhere on the page, except from a
+  // field with selected text, which copies its selection. An empty result
+  // leaves the clipboard as it was.
+  function copiesResult() {
+    var focused = document.activeElement;
+    if (fields.indexOf(focused) >= 0 && focused.selectionStart !== focused.selectionEnd)
+      return null;
+    // The computed field is the one of the mode's index.
+    var computed = fields[Module._tempolix_state(0)];
+    return computed.value || null;
+  }
+  document.addEventListener('beforecopy', function (event) {
+    // Lets the copy go ahead without a selection.
+    if (!ended && copiesResult())
+      event.preventDefault();
+  });
+  document.addEventListener('copy', function (event) {
+    var text = ended ? null : copiesResult();
+    if (!text)
+      return;
+    event.clipboardData.setData('text/plain', text);
+    event.preventDefault();
+  });
+
+  function applyThousandsSeparator() {
+    var group = new Intl.NumberFormat(navigator.language).formatToParts(1000)
+      .filter(function (part) { return part.type === 'group'; })[0];
+    var separator = group ? Array.from(group.value)[0] : ',';
+    var bytes = lengthBytesUTF8(separator) + 1;
+    var buffer = _malloc(bytes);
+    stringToUTF8(separator, buffer, bytes);
+    Module._tempolix_set_thousands_separator(buffer);
+    _free(buffer);
+  }
+  window.addEventListener('languagechange', applyThousandsSeparator);
+
+  // The window is shown, and activated for the first time: the mode
+  // "du Temps Net" is set up before anything of it is painted, so the stored
+  // choice is never on screen.
+  Module.onRuntimeInitialized = function () {
+    applyThousandsSeparator();
+    form.classList.add('shown');
+    run(Module._tempolix_activate);
+    document.documentElement.dataset.ready = '1';
+  };
+})();
