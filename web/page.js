@@ -236,6 +236,7 @@
     applyThousandsSeparator();
     form.classList.add('shown');
     run(Module._tempolix_activate);
+    performance.mark('tempolix-ready');
     document.documentElement.dataset.ready = '1';
   };
 })();
