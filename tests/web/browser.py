@@ -29,11 +29,11 @@ def chromium_path():
 
 
 class Browser:
-    def __init__(self, extra_args=()):
+    def __init__(self, extra_args=(), headless=True):
         self._profile = tempfile.mkdtemp(prefix='tempolix-chromium-')
         to_browser_read, self._to_browser = os.pipe()
         self._from_browser, from_browser_write = os.pipe()
-        args = [chromium_path(), '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+        args = [chromium_path(), *(['--headless'] if headless else []), '--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
                 '--user-data-dir=' + self._profile, '--remote-debugging-pipe', *extra_args]
         # The sandbox refuses to start as root; everyone else keeps it.
