@@ -161,6 +161,20 @@
       if (admitted.length)
         field.setRangeText(admitted.join(''), field.selectionStart, field.selectionEnd, 'end');
     });
+    field.addEventListener('compositionend', function (event) {
+      // Dead keys, the Compose key and input methods type their characters
+      // as composed text, which the field has already taken: each character
+      // passes the filter as a typed one does, and only the admitted ones
+      // stay. The text shown while composing is the input method's own.
+      var committed = event.data || '';
+      var typed = Array.from(committed);
+      var admitted = typed.filter(admits);
+      var end = field.selectionStart;
+      var start = end - committed.length;
+      if (admitted.length === typed.length || start < 0 || field.value.slice(start, end) !== committed)
+        return;
+      field.setRangeText(admitted.join(''), start, end, 'end');
+    });
     field.addEventListener('keyup', function (event) {
       if (field.disabled)
         return;

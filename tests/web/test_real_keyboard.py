@@ -27,6 +27,7 @@ DIGIT_ROW = {str(d): 9 + d for d in range(1, 10)}
 DIGIT_ROW['0'] = 19
 KEYPAD = {'0': 90, '1': 87, '2': 88, '3': 89, '4': 83, '5': 84, '6': 85, '7': 79, '8': 80, '9': 81}
 US_COMMA, US_PERIOD, US_SLASH = 59, 60, 61  # by their place on a US keyboard
+DEAD_CIRCUMFLEX, KEY_E = 34, 26  # on AZERTY, right of P; E
 
 PROBE = "window.keys = []; document.addEventListener('keyup', e => keys.push([e.keyCode, e.code, e.key]), true)"
 
@@ -55,9 +56,11 @@ class RealKeyboard(unittest.TestCase):
             if hasattr(self, thing):
                 getattr(self, thing).close()
 
-    def tap(self, keycode, shift=False):
+    def tap(self, keycode, shift=False, wait=True):
         """One physical key, with Shift around it if asked; returns what the
-        page saw of the key's release, once it has seen Shift's too."""
+        page saw of the key's release, once it has seen Shift's too. A dead
+        key's release reaches the page only with the key that completes it:
+        no wait for it."""
         keys = [SHIFT, keycode] if shift else [keycode]
         for key in keys:
             xtest.fake_input(self.x, X.KeyPress, key)
@@ -65,6 +68,8 @@ class RealKeyboard(unittest.TestCase):
             xtest.fake_input(self.x, X.KeyRelease, key)
         self.x.sync()
         self.released += len(keys)
+        if not wait:
+            return None
         self.page.wait_for(f'window.keys.length >= {self.released}')
         return self.page.evaluate('window.keys')[self.released - len(keys)]
 
@@ -82,6 +87,22 @@ class RealKeyboard(unittest.TestCase):
         self.assertEqual(self.tap(US_PERIOD), [191, 'Period', ':'])
         self.assertEqual(self.tap(US_PERIOD, shift=True)[:3], [191, 'Period', '/'])
         self.worked_example(shift=True)
+
+    def test_dead_keys_pass_the_filter(self):
+        # The dead circumflex composes with the next key; what it composes
+        # goes through the filter as a typed character does.
+        self.start('fr')
+        self.page.evaluate("document.getElementById('EditDepart').value = '0'")
+        for keys, inserted in (([(DEAD_CIRCUMFLEX, False), (KEY_E, False)], ''),
+                               ([(DEAD_CIRCUMFLEX, False), (DIGIT_ROW['5'], True)], ''),
+                               ([(DEAD_CIRCUMFLEX, False), (DEAD_CIRCUMFLEX, False)], ''),
+                               ([(DIGIT_ROW['5'], True)], '5')):
+            with self.subTest(keys=keys):
+                before = self.field('EditDepart')
+                for key, shift in keys[:-1]:
+                    self.tap(key, shift, wait=False)
+                self.tap(*keys[-1])
+                self.assertEqual(self.field('EditDepart'), before + inserted)
 
     def test_us(self):
         self.start('us')
