@@ -219,7 +219,8 @@
     return computed.value || null;
   }
   document.addEventListener('beforecopy', function (event) {
-    // Lets the copy go ahead without a selection.
+    // WebKit raises no copy event without a selection unless its beforecopy
+    // is cancelled; Chromium raises it either way.
     if (!ended && copiesResult())
       event.preventDefault();
   });

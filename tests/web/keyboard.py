@@ -104,7 +104,7 @@ def copy_key(page):
     """Ctrl+C: the Control key held around C."""
     c = Key('KeyC', 'c', 67)
     dispatch(page, 'rawKeyDown', CONTROL_KEY, CONTROL)
-    press(page, c, CONTROL, commands=['copy'])
+    press(page, c, CONTROL)
     dispatch(page, 'keyUp', CONTROL_KEY, 0)
 
 
@@ -121,5 +121,5 @@ def paste_key(page):
     """Ctrl+V: the Control key held around V."""
     v = Key('KeyV', 'v', 86)
     dispatch(page, 'rawKeyDown', CONTROL_KEY, CONTROL)
-    press(page, v, CONTROL, commands=['paste'])
+    press(page, v, CONTROL)
     dispatch(page, 'keyUp', CONTROL_KEY, 0)
