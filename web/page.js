@@ -13,6 +13,7 @@
   var ended = false;
   var reporting = false;
   var focusBeforeBox = null;
+  var selectionBeforeBox = null;
   // The keys that are down: a field's text that changes while one is down
   // was changed by that key, whose release runs the handler.
   var heldKeys = new Set();
@@ -96,6 +97,8 @@
     }
     reporting = true;
     focusBeforeBox = document.activeElement;
+    selectionBeforeBox = fields.indexOf(focusBeforeBox) >= 0
+      ? [focusBeforeBox.selectionStart, focusBeforeBox.selectionEnd] : null;
     var text = boxText(message);
     byId('ErrorTitle').textContent = programName();
     byId('ErrorText').textContent = text.replace(/\r/g, '\n');
@@ -109,9 +112,15 @@
     box.close();
     reporting = false;
     // The window goes on as the handler left it; the field that had the
-    // focus gets it back with its caret where it was.
-    if (focusBeforeBox && focusBeforeBox.focus)
-      focusBeforeBox.focus();
+    // focus gets it back with its caret and selection where they were.
+    var field = focusBeforeBox;
+    if (field && field.focus) {
+      field.focus();
+      // Chromium loses a field's selection while a modal dialog is up, and
+      // a focused field without one takes no typed character.
+      if (selectionBeforeBox)
+        field.setSelectionRange(selectionBeforeBox[0], selectionBeforeBox[1]);
+    }
   }
 
   // Cancel ends the program at once. A page cannot end its own tab, so the

@@ -58,6 +58,24 @@ class ErrorBox(PageCase):
                     self.assertEqual(self.read()['box']['text'], TEXT)
                     self.assertEqual(self.text('EditNet'), 'n.')
 
+    def test_typing_goes_on_at_the_caret_after_ok(self):
+        for layout in LAYOUTS:
+            with self.subTest(layout=layout):
+                self.window.reload()
+                self.open_box(layout)
+                self.click('ErrorOk')
+                self.type(layout, '4')
+                self.assertEqual(self.text('EditNet'), 'n.4')
+                self.assertEqual(self.read()['box']['text'], TEXT)
+                self.click('ErrorOk')
+                # Into the field anew, its text selected: a net time that reads.
+                self.click('EditArrivee')
+                self.click('EditNet')
+                self.type(layout, '1:05.25')
+                self.assertEqual(self.text('EditNet'), '1:05.25')
+                self.assertEqual(self.text('EditDepart'), '09:58:54.750')
+                self.assertNoBox()
+
     def test_cancel_ends_the_program(self):
         for answer in ('click', 'Escape'):
             with self.subTest(answer=answer):
