@@ -6,7 +6,9 @@
 // key, each group the key's events as byte/code pairs separated by commas:
 // the byte the key types (0 for none) and the virtual-key code released,
 // e.g. "2 48/48 58/186,0/16" for '0', then ':' typed with Shift on a US
-// keyboard. An error that leaves a handler counts as a box, answered by OK;
+// keyboard; or "m<index>" for a click on a choice of the mode selector,
+// which keeps the focus when it changes nothing: the keys typed then reach
+// no field. An error that leaves a handler counts as a box, answered by OK;
 // the rest of that key's events went to the box.
 #include "RecordingControls.h"
 #include "TForm1.h"
@@ -42,7 +44,20 @@ int main()
         form.FormActivate();
         controls.setItemIndex(mode);
         int boxes = 0;
+        bool onSelector = false;
         for (std::string group; in >> group;) {
+            if (group.front() == 'm') {
+                const int item = std::stoi(group.substr(1));
+                onSelector = item == controls.selectedItem;
+                try {
+                    controls.setItemIndex(item);
+                } catch (const std::exception &) {
+                    ++boxes;
+                }
+                continue;
+            }
+            if (onSelector)
+                continue;
             std::istringstream events(group);
             for (std::string event; std::getline(events, event, ',');) {
                 const auto slash = event.find('/');
@@ -63,7 +78,8 @@ int main()
         }
         std::cout << "{\"texts\": [" << quoted(controls[Field::EditDepart].text) << ", "
                   << quoted(controls[Field::EditArrivee].text) << ", " << quoted(controls[Field::EditNet].text)
-                  << "], \"focused\": " << static_cast<int>(controls.focused) << ", \"boxes\": " << boxes << "}\n";
+                  << "], \"focused\": " << (onSelector ? -1 : static_cast<int>(controls.focused))
+                  << ", \"boxes\": " << boxes << "}\n";
     }
     return 0;
 }

@@ -15,7 +15,9 @@ import keyboard
 from case import PageCase
 from window import FIELDS, ITEMS
 
-ALPHABET = '0123456789' * 6 + '..' + ':' + '\b\r' + 'an'
+# A digit is likelier than anything else; 'm' stands for a click on a
+# choice of the mode selector.
+ALPHABET = '0123456789' * 6 + '..' + ':' + '\b\r' + 'an' + 'm'
 SEQUENCES = 120
 
 
@@ -42,7 +44,8 @@ class RandomTyping(PageCase):
         for number in range(SEQUENCES):
             layout = ('us', 'fr')[number % 2]
             mode = chance.randrange(3)
-            keys = ''.join(chance.choice(ALPHABET) for _ in range(chance.randrange(4, 24)))
+            keys = [chance.choice(ALPHABET) for _ in range(chance.randrange(4, 24))]
+            keys = [f'm{chance.randrange(3)}' if key == 'm' else key for key in keys]
             runs.append((layout, mode, keys))
 
         shown = []
@@ -52,7 +55,10 @@ class RandomTyping(PageCase):
                 self.click(ITEMS[mode])
             boxes = 0
             for character in keys:
-                keyboard.type_text(self.page, layout, character)
+                if character.startswith('m'):
+                    self.click(ITEMS[int(character[1])])
+                else:
+                    keyboard.type_text(self.page, layout, character)
                 if self.read()['box']:
                     boxes += 1
                     self.click('ErrorOk')
@@ -61,7 +67,8 @@ class RandomTyping(PageCase):
             shown.append({'texts': [state[field]['text'] for field in FIELDS], 'focused': focused,
                           'boxes': boxes})
 
-        lines = ''.join(f"{mode} {' '.join(events(layout, c) for c in keys)}\n" for layout, mode, keys in runs)
+        lines = ''.join(f"{mode} {' '.join(c if c.startswith('m') else events(layout, c) for c in keys)}\n"
+                        for layout, mode, keys in runs)
         node = os.environ.get('NODE', 'node').split(';')[0]
         replay = subprocess.run([node, os.environ['TEMPOLIX_REPLAY']], input=lines, capture_output=True,
                                 text=True, check=True)
