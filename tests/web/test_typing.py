@@ -89,8 +89,12 @@ class Typing(PageCase):
 
     def test_tab_order(self):
         self.assertEqual(self.read()['focused'], 'EditDepart')
+        self.page.evaluate("document.getElementById('EditArrivee').value = '10:00'")
         keyboard.press_named(self.page, 'Tab')
-        self.assertEqual(self.read()['focused'], 'EditArrivee')
+        state = self.read()
+        self.assertEqual(state['focused'], 'EditArrivee')
+        # Entered from the keyboard, the field has its whole text selected.
+        self.assertEqual(state['EditArrivee']['selected'], '10:00')
         # Shift+Tab goes back, and before the fields to the selected choice.
         keyboard.press_named(self.page, 'Tab', keyboard.SHIFT)
         keyboard.press_named(self.page, 'Tab', keyboard.SHIFT)
