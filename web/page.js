@@ -19,6 +19,8 @@
   var heldKeys = new Set();
   // A field that a mouse press is focusing selects its text at the release.
   var mouseFocused = null;
+  // The last character typed into a field, until the next key release.
+  var lastTyped = '';
 
   // Runs a handler through its entry point; an error it leaves goes to the box.
   function run(entry, args) {
@@ -35,7 +37,11 @@
   // its physical key whatever the layout and Shift make it type (on AZERTY
   // the unshifted key 1 types '&' and is still 49), and the separator keys by
   // the character they type.
-  function virtualKey(event) {
+  function virtualKey(event, typed) {
+    // A touch keyboard names no key (229, "Unidentified"): its character,
+    // which the field has just taken, stands for the key that types it.
+    if (event.keyCode === 229 || event.key === 'Unidentified')
+      return typed ? characterKey(typed) : 0;
     var code = event.code || '';
     var digit = /^Digit([0-9])$/.exec(code);
     if (digit)
@@ -58,6 +64,13 @@
     default:
       return event.keyCode & 0xffff;
     }
+  }
+
+  // The main-block key that types a character, as virtualKey() counts it.
+  function characterKey(character) {
+    if (character >= '0' && character <= '9')
+      return 48 + Number(character);
+    return { '.': 190, ':': 191 }[character] || 0;
   }
 
   // A typed character in the one byte the keystroke filter takes: ASCII as
@@ -164,6 +177,7 @@
         return;
       var typed = Array.from(event.data);
       var admitted = typed.filter(admits);
+      lastTyped = typed[typed.length - 1];
       if (admitted.length === typed.length)
         return;
       event.preventDefault();
@@ -187,7 +201,8 @@
     field.addEventListener('keyup', function (event) {
       if (field.disabled)
         return;
-      run(Module._tempolix_key_up, [number, virtualKey(event)]);
+      run(Module._tempolix_key_up, [number, virtualKey(event, lastTyped)]);
+      lastTyped = '';
     });
     field.addEventListener('input', function () {
       // A change that no key made (a paste or a cut from the menu, a drop)

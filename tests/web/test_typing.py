@@ -87,6 +87,15 @@ class Typing(PageCase):
         self.type('fr', '&&&')
         self.assertEqual(self.text('EditDepart'), '&&:1')
 
+    def test_touch_keyboard(self):
+        # A touch keyboard's keys come as 229, "Unidentified", with no code:
+        # the character typed stands for its key.
+        for character in '081530250':
+            key = keyboard.Key('', 'Unidentified', 229, character)
+            keyboard.press(self.page, key)
+        self.assertEqual(self.text('EditDepart'), '08:15:30.250')
+        self.assertEqual(self.page.evaluate('Module._tempolix_state(1)'), 29730250)
+
     def test_tab_order(self):
         self.assertEqual(self.read()['focused'], 'EditDepart')
         self.page.evaluate("document.getElementById('EditArrivee').value = '10:00'")
