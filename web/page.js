@@ -192,11 +192,11 @@
       var committed = event.data || '';
       var typed = Array.from(committed);
       var admitted = typed.filter(admits);
-      var end = field.selectionStart;
-      var start = end - committed.length;
-      if (admitted.length === typed.length || start < 0 || field.value.slice(start, end) !== committed)
+      var after = field.selectionStart;
+      var start = after - committed.length;
+      if (admitted.length === typed.length || start < 0 || field.value.slice(start, after) !== committed)
         return;
-      field.setRangeText(admitted.join(''), start, end, 'end');
+      field.setRangeText(admitted.join(''), start, after, 'end');
     });
     field.addEventListener('keyup', function (event) {
       if (field.disabled)
