@@ -30,6 +30,15 @@ std::string quoted(const std::string &text)
     }
     return out + '"';
 }
+
+template <typename Flag>
+std::string flags(Flag flag)
+{
+    std::string out;
+    for (Field field : allFields)
+        out += std::string(out.empty() ? "" : ", ") + (flag(field) ? "true" : "false");
+    return out;
+}
 } // namespace
 
 int main()
@@ -78,6 +87,8 @@ int main()
         }
         std::cout << "{\"texts\": [" << quoted(controls[Field::EditDepart].text) << ", "
                   << quoted(controls[Field::EditArrivee].text) << ", " << quoted(controls[Field::EditNet].text)
+                  << "], \"enabled\": [" << flags([&](Field f) { return controls[f].enabled; })
+                  << "], \"bold\": [" << flags([&](Field f) { return controls[f].bold; })
                   << "], \"focused\": " << (onSelector ? -1 : static_cast<int>(controls.focused))
                   << ", \"boxes\": " << boxes << "}\n";
     }

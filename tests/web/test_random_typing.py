@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Random typing into the page, compared key for key with the logic on its
 recording double (replay_keys, WebAssembly under Node): after every random
-sequence the three fields, the focus and the number of error boxes must be
-what the logic alone gives, on the US and the French keyboard. The seed is
-printed; TEMPOLIX_TYPING_SEED=<n> replays a run."""
+sequence the three fields (text, greyed, bold), the focus and the number of
+error boxes must be what the logic alone gives, on the US and the French
+keyboard. The seed is printed; TEMPOLIX_TYPING_SEED=<n> replays a run."""
 
 import json
 import os
@@ -64,7 +64,9 @@ class RandomTyping(PageCase):
                     self.click('ErrorOk')
             state = self.read()
             focused = FIELDS.index(state['focused']) if state['focused'] in FIELDS else -1
-            shown.append({'texts': [state[field]['text'] for field in FIELDS], 'focused': focused,
+            shown.append({'texts': [state[field]['text'] for field in FIELDS],
+                          'enabled': [state[field]['enabled'] for field in FIELDS],
+                          'bold': [state[field]['bold'] for field in FIELDS], 'focused': focused,
                           'boxes': boxes})
 
         lines = ''.join(f"{mode} {' '.join(c if c.startswith('m') else events(layout, c) for c in keys)}\n"
