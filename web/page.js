@@ -28,7 +28,7 @@
       return;
     var error = entry.apply(null, args || []);
     if (error)
-      report(UTF8ToString(error));
+      report(shortenQuotedText(UTF8ToString(error)));
   }
 
   // The Windows virtual-key code of a key event, as the window's key mapping
@@ -93,6 +93,68 @@
     if (dot >= 0)
       name = name.slice(0, dot);
     return name || 'tempolix';
+  }
+
+  // What the box shows of a message, as the window's box does: the quoted
+  // part (from the first to the last double quote, or the whole message when
+  // it quotes nothing) on one line, line breaks and tabs as blanks, and of
+  // more than 60 characters only the first and last 30 around '…', so that
+  // both ends of a pasted text stay visible. A character is a code point
+  // with the combining marks after it. Only both ends are read, so a pasted
+  // column of any size takes no longer than a short one.
+  var KEPT_AT_EACH_END = 30;
+  var BREAK_OR_TAB = /[\t\n\v\f\r\u0085\u2028\u2029]/;
+  var MARK = /^\p{M}$/u;
+
+  function isMarkAt(text, i) {
+    return MARK.test(String.fromCodePoint(text.codePointAt(i)));
+  }
+
+  function isSurrogatePairAt(text, i) {
+    var high = text.charCodeAt(i), low = text.charCodeAt(i + 1);
+    return high >= 0xd800 && high <= 0xdbff && low >= 0xdc00 && low <= 0xdfff;
+  }
+
+  function afterFirst(text, count) {
+    var i = 0;
+    for (; count > 0 && i < text.length; --count) {
+      do
+        i += isSurrogatePairAt(text, i) ? 2 : 1;
+      while (i < text.length && isMarkAt(text, i));
+    }
+    return i;
+  }
+
+  function startOfLast(text, count) {
+    var i = text.length;
+    for (; count > 0 && i > 0; --count) {
+      do
+        i -= i >= 2 && isSurrogatePairAt(text, i - 2) ? 2 : 1;
+      while (i > 0 && isMarkAt(text, i));
+    }
+    return i;
+  }
+
+  function shortenQuotedText(message) {
+    var begin = message.indexOf('"');
+    var end = message.lastIndexOf('"');
+    if (begin < 0 || end <= begin) {
+      begin = 0;
+      end = message.length;
+    } else {
+      ++begin;
+    }
+    var quoted = message.slice(begin, end);
+    var headEnd = afterFirst(quoted, KEPT_AT_EACH_END);
+    var tailStart = startOfLast(quoted, KEPT_AT_EACH_END);
+    var shown;
+    if (headEnd < tailStart)
+      shown = quoted.slice(0, headEnd) + '\u2026' + quoted.slice(tailStart);
+    else if (BREAK_OR_TAB.test(quoted))
+      shown = quoted;
+    else
+      return message;
+    return message.slice(0, begin) + shown.replace(new RegExp(BREAK_OR_TAB.source, 'g'), ' ') + message.slice(end);
   }
 
   // The error box: the message with a closing '.', then the two answers. Its

@@ -93,6 +93,29 @@ class ErrorBox(PageCase):
                 self.type('us', '5.25')
                 self.assertIsNone(self.read()['box'])
 
+    def paste_into_net(self, text):
+        """A paste with no key held: the text as it is, then the handler."""
+        self.page.evaluate(f"""(() => {{ const e = document.getElementById('EditNet'); e.focus();
+            e.value = {text!r};
+            e.dispatchEvent(new InputEvent('input', {{inputType: 'insertFromPaste', bubbles: true}})); }})()""")
+
+    def test_long_pasted_text_shortened_as_in_the_window(self):
+        # The quoted part on one line, of more than 60 characters only the
+        # first and last 30 around an ellipsis; a letter keeps its accent.
+        self.select_mode(0)
+        cases = [
+            ('1' * 3000000 + '.25', '"' + '1' * 30 + '\u2026' + '1' * 30 + '" is an invalid integer.'),
+            ('7' * 60 + 'n.25', '"' + '7' * 30 + '\u2026' + '7' * 29 + 'n" is an invalid integer.'),
+            ('7' * 59 + 'n.25', '"' + '7' * 59 + 'n" is an invalid integer.'),
+            ('e\u0301' * 70 + '.25', '"' + 'e\u0301' * 30 + '\u2026' + 'e\u0301' * 30 + '" is an invalid integer.'),
+        ]
+        for pasted, first_line in cases:
+            with self.subTest(pasted=pasted[:70]):
+                self.paste_into_net(pasted)
+                box = self.read()['box']
+                self.assertEqual(box['text'].split('\r')[0], first_line)
+                self.click('ErrorOk')
+
     def test_list_error_of_a_pasted_quote(self):
         # A pasted text is not filtered: a '.' inside a quoted item leaves
         # the split one item short.
