@@ -8,9 +8,11 @@ and how soon a keystroke is painted.
   paint, from the navigation's start; for the cold start also from the launch
   of the browser process.
 - Keystrokes: the worked example typed again and again with real key events;
-  for each key, the time from the key's press to the end of its handling,
+  for each key, the time from the key's release to the end of its handling,
   and to the next animation frame (the frame that paints the new text), from
-  the press and from the release, whose handler rewrites the text.
+  the press and from the release, whose handler rewrites the text; and the
+  handler's mean cost over many releases, which the page's clock (in steps
+  of 0.1 ms) cannot time one by one.
 
 Medians (and the 90th percentile) are printed. A benchmark, not a test.
     /usr/bin/python3 bench/web_page.py [--page build-web/tempolix.html] [--runs 21] [--keys 400]
@@ -119,11 +121,28 @@ def keystrokes(page_url, keys):
             typed += 20
         page.wait_for('window.keyTimes.every(r => r.releaseToFrame !== undefined)')
         rows = page.evaluate('window.keyTimes')
+        # The clock counts in steps of 0.1 ms: the handler's own cost is
+        # the mean over many releases, the departure typed in full each time.
+        per_release = page.evaluate("""(() => {
+          const field = document.getElementById('EditDepart'), digits = '081530250';
+          let releases = 0;
+          const start = performance.now();
+          for (let round = 0; round < 2000; ++round) {
+            field.value = '';
+            for (const digit of digits) {
+              field.value += digit;
+              Module._tempolix_key_up(0, 48 + Number(digit));
+              ++releases;
+            }
+          }
+          return (performance.now() - start) / releases;
+        })()""")
         assert page.evaluate("document.getElementById('EditNet').value") == '01:44:29.75'
     finally:
         browser.close()
     print(f'Keystrokes ({len(rows)} keys, the worked example over and over)')
     show('release: the field handler (wasm and DOM)', [r['releaseHandling'] for r in rows])
+    print(f'  {"release: the field handler, mean of 18,000":<44} {per_release * 1000:9.1f} µs')
     show('press to the next frame (character painted)', [r['pressToFrame'] for r in rows])
     show('release to the next frame (rewrite painted)', [r['releaseToFrame'] for r in rows])
 
