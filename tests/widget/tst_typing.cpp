@@ -5,6 +5,7 @@
 #include "WindowTestCase.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -63,24 +64,21 @@ private slots:
         QTest::addColumn<QString>("computedField");
         QTest::addColumn<QString>("computed");
 
-        QTest::newRow("net from arrival and departure, digits only")
-            << int(CalcNet) << "EditArrivee" << "100000000" << "10:00:00.000"
-            << "EditDepart" << "081530250" << "08:15:30.250" << "EditNet" << "01:44:29.75";
-        QTest::newRow("separators typed by hand are kept single")
-            << int(CalcNet) << "EditArrivee" << "10:00:00.000" << "10:00:00.000"
-            << "EditDepart" << "08:15:30.250" << "08:15:30.250" << "EditNet" << "01:44:29.75";
-        QTest::newRow("tens digit above 5 refused, then corrected")
-            << int(CalcNet) << "EditArrivee" << "1070000000" << "10:00:00.000"
-            << "EditDepart" << "0815730250" << "08:15:30.250" << "EditNet" << "01:44:29.75";
-        QTest::newRow("arrival from departure and a net time in hours")
-            << int(CalcArrivee) << "EditDepart" << "081530250" << "08:15:30.250"
-            << "EditNet" << "1:00:00.00" << "1:00:00.00" << "EditArrivee" << "09:15:30.250";
-        QTest::newRow("departure from arrival and a net time in seconds")
-            << int(CalcDepart) << "EditArrivee" << "100000000" << "10:00:00.000"
-            << "EditNet" << "90.50" << "90.50" << "EditDepart" << "09:58:29.500";
-        QTest::newRow("arrival before departure: negative net time")
-            << int(CalcNet) << "EditArrivee" << "080000000" << "08:00:00.000"
-            << "EditDepart" << "090000000" << "09:00:00.000" << "EditNet" << "-01:00:00.00";
+        // The table that the logic's runner and the page's tests type as well.
+        QFile table(QStringLiteral(TEMPOLIX_TESTS_DIR "/shared/typed_entries.txt"));
+        QVERIFY2(table.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(table.fileName()));
+        const QStringList modes{"CalcDepart", "CalcArrivee", "CalcNet"};
+        while (!table.atEnd()) {
+            const QString line = QString::fromUtf8(table.readLine()).trimmed();
+            if (line.trimmed().isEmpty() || line.startsWith(u'#'))
+                continue;
+            QStringList c = line.split(u'|');
+            for (QString &column : c)
+                column = column.trimmed();
+            QVERIFY2(c.size() == 10 && modes.contains(c[1]), qPrintable(line));
+            QTest::newRow(qPrintable(c[0])) << int(modes.indexOf(c[1])) << c[2] << c[3] << c[4] << c[5] << c[6]
+                                            << c[7] << c[8] << c[9];
+        }
     }
     void entries()
     {
