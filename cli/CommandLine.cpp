@@ -3,7 +3,6 @@
 #include "Batch.h"
 #include "ByteStreams.h"
 #include "Computation.h"
-#include "ListFile.h"
 #include "Messages.h"
 
 #include <CLI/App.hpp>
@@ -180,21 +179,19 @@ int runList(CalcMode mode, const CommandArguments &arguments)
 }
 
 // A workbook (or a CSV file) to a file named by -o, or beside it.
-int runSheet(CalcMode mode, const CommandArguments &arguments)
+int runSheet(CalcMode mode, const CommandArguments &arguments, ListFileRunner listFiles)
 {
     ListFileOptions options;
     if (const std::string error = readListOptions(mode, arguments, options); !error.empty())
         return usageError(error);
     options.overwrite = arguments.force;
     options.errors = &std::cerr;
-    if (!listFileRunner)
+    if (!listFiles)
         return usageError("--sheet : ce programme ne lit pas les classeurs");
-    return listFileRunner(arguments.sheet, arguments.output, options);
+    return listFiles(arguments.sheet, arguments.output, options);
 }
 
 } // namespace
-
-ListFileRunner listFileRunner = nullptr;
 
 bool namesWorkbookCommand(int argc, const char *const *argv)
 {
@@ -218,7 +215,7 @@ bool namesCommand(int argc, const char *const *argv)
     return first.empty() || first.front() != '-' || first == "-h" || first == "--help" || first == "--version";
 }
 
-int runCommandLine(int argc, const char *const *argv)
+int runCommandLine(int argc, const char *const *argv, ListFileRunner listFiles)
 {
     const std::string_view first = argc > 1 ? argv[1] : "";
     if (first == "-h" || first == "--help")
@@ -261,7 +258,7 @@ int runCommandLine(int argc, const char *const *argv)
         if (!arguments.values.empty())
             return usageError(std::string(first) + " : avec --sheet, " + expected + " viennent de la liste, pas de \""
                               + printable(arguments.values.front()) + '"');
-        return runSheet(*mode, arguments);
+        return runSheet(*mode, arguments, listFiles);
     }
     if (!arguments.output.empty() || arguments.force)
         return usageError(std::string(first) + " : -o et --force ne vont qu'avec --sheet");

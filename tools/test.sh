@@ -16,7 +16,7 @@ ctest --test-dir build-asan -L logic --output-on-failure
 # The race lists' worker threads under ThreadSanitizer.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTEMPOLIX_SANITIZE_THREAD=ON -DTEMPOLIX_BUILD_UI=OFF
 cmake --build build-tsan --target tst_csvbatch
-TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/cli/tsan-qt.supp" build-tsan/tests/cli/tst_csvbatch
+TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/lists/tsan-qt.supp" build-tsan/tests/lists/tst_csvbatch
 
 # Everything, on the hardened release build: logic, widget, end-to-end, packaging.
 # (tools/run.sh configures the same folder without the tests.)

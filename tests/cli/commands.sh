@@ -225,7 +225,7 @@ fi
 
 # Workbooks: the output beside the input, kept unless --force, the input never written.
 program=$(realpath "$program")
-mkdir -p "$work/sheet" && cp "$(dirname "$0")/sheets/course.xlsx" "$work/sheet/" && cd "$work/sheet"
+mkdir -p "$work/sheet" && cp "$(dirname "$0")/../sheets/fixtures/course.xlsx" "$work/sheet/" && cd "$work/sheet"
 sheetErrors='course.xlsx:C7: colonne depart : le nombre 0.5 n'"'"'est pas une heure (la cellule n'"'"'a pas de format d'"'"'heure)
 tempolix: course.xlsx: les formules sont écrites avec leur dernière valeur calculée
 course.xlsx: 1 ligne non calculée sur 5'

@@ -90,9 +90,8 @@ void prepareStandardStreams()
 // only for commands, so their libraries cost the window nothing.
 int runWorkbookCommand(int, char *[], int count, const char *const *utf8Arguments)
 {
-    listFileRunner = runListFile;
     prepareStandardStreams();
-    return runCommandLine(count, utf8Arguments);
+    return runCommandLine(count, utf8Arguments, runListFile);
 }
 
 int openWindow(int, char *[])

@@ -1,5 +1,5 @@
 // The module that the window program loads for a dropped list: the entry
-// point of ListsModule.h over computeListFile.
+// point of ListsModule.h over computeListFile (sheets/ListFile.h).
 #include "ListsModule.h"
 
 #include "ListFile.h"

@@ -1,6 +1,6 @@
 #include "OutputFile.h"
 
-#include "Messages.h"
+#include "SystemErrors.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "ZipArchive.h"
 
-#include "ListRow.h"
+#include "Messages.h"
 #include "Sheet.h"
 
 #include <algorithm>

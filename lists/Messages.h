@@ -1,8 +1,10 @@
 #pragma once
 
 #include "CalculatorState.h"
+#include "SystemErrors.h"
 #include "TimeReading.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,5 +33,5 @@ std::string notComputedSummary(std::uint64_t failed, std::uint64_t rows, bool st
 // A result that the window could not show.
 std::string resultOutOfRange();
 
-// What a failed system call's error number means (errno).
-std::string systemErrorText(int code);
+// A size in a message: "16 Mio", "4 Kio", "100 octets".
+std::string sizeText(std::size_t bytes);

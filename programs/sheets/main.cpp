@@ -9,6 +9,5 @@ int main(int argc, char *argv[])
 {
     // A reader that has gone (| head) ends the run through EPIPE, quietly.
     std::signal(SIGPIPE, SIG_IGN);
-    listFileRunner = runListFile;
-    return runCommandLine(argc, argv);
+    return runCommandLine(argc, argv, runListFile);
 }

@@ -1,7 +1,7 @@
 #include "ByteStreams.h"
 #include "ListFile.h"
-#include "sheet/OdsReader.h"
-#include "sheet/XlsxReader.h"
+#include "OdsReader.h"
+#include "XlsxReader.h"
 
 #include <QDir>
 #include <QFile>

@@ -105,6 +105,3 @@ private:
 
 // What is said of a record too long to compute.
 std::string tooLongRecord(std::size_t limit);
-
-// A size in a message: "16 Mio", "4 Kio", "100 octets".
-std::string sizeText(std::size_t bytes);

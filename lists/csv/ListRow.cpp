@@ -238,13 +238,3 @@ std::string tooLongRecord(std::size_t limit)
 {
     return "ligne de plus de " + sizeText(limit) + ", recopi\u00e9e sans calcul";
 }
-
-std::string sizeText(std::size_t bytes)
-{
-    if (bytes % (std::size_t(1) << 20) == 0)
-        return std::to_string(bytes >> 20) + " Mio";
-    if (bytes % 1024 == 0)
-        return std::to_string(bytes >> 10) + " Kio";
-    return std::to_string(bytes) + " octets";
-}
-

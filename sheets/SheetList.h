@@ -1,6 +1,8 @@
 #pragma once
 
-#include "ListFile.h"
+#include "ListJob.h"
+
+#include <string>
 
 class OutputFile;
 

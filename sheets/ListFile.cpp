@@ -3,8 +3,8 @@
 #include "Batch.h"
 #include "ByteStreams.h"
 #include "Messages.h"
-#include "sheet/OutputFile.h"
-#include "sheet/SheetList.h"
+#include "OutputFile.h"
+#include "SheetList.h"
 
 #include <cerrno>
 #include <streambuf>
@@ -99,16 +99,6 @@ ListFileOutcome csvToCsv(int inputFd, const std::string &inputName, OutputFile &
 }
 
 } // namespace
-
-ListFileOutcome failedListFile(int status, std::string failure, const ListFileOptions &options)
-{
-    ListFileOutcome outcome;
-    outcome.status = status;
-    outcome.failure = std::move(failure);
-    if (options.errors)
-        *options.errors << "tempolix: " << outcome.failure << '\n';
-    return outcome;
-}
 
 ListFileOutcome computeListFile(const std::string &input, const std::string &output, const ListFileOptions &options)
 {
