@@ -82,3 +82,11 @@ std::string sizeText(std::size_t bytes)
         return std::to_string(bytes >> 10) + " Kio";
     return std::to_string(bytes) + " octets";
 }
+
+std::string unnamedCellTaken(Field computed, std::size_t column, std::string_view value)
+{
+    std::string text = std::string("colonne ") + roleName(computed) + " : sa place, la colonne " + std::to_string(column + 1)
+        + ", tient \"";
+    appendPrintable(text, value);
+    return text + "\", que l'en-t\u00eate ne nomme pas ; ligne laiss\u00e9e telle quelle";
+}

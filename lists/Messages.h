@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CalculatorState.h"
+#include "ListFileBasics.h"
 #include "SystemErrors.h"
 #include "TimeReading.h"
 
@@ -25,6 +26,11 @@ std::string unreadValue(Field field, TimeReading reading, std::string_view text)
 // The same, added at the end of `message`: a list where every row fails says
 // it millions of times.
 void appendUnreadValue(std::string &message, Field field, TimeReading reading, std::string_view text);
+
+// Why a row longer than the header is left as it is: where the computed
+// column is added (the 0-based `column`), it holds `value`, which no header
+// names.
+std::string unnamedCellTaken(Field computed, std::size_t column, std::string_view value);
 
 // The last line of a list where rows did not compute: "2 lignes non
 // calculées sur 10", and where --strict stopped it, that it stopped.

@@ -13,11 +13,13 @@ std::string missing(Field field, std::size_t cellCount)
         + (cellCount == 1 ? " cellule" : " cellules");
 }
 
-// The columns the finder looks for: the two inputs, then the computed one's own.
+// The columns the finder looks for: the two inputs, then the computed one's
+// own, named or added after the header's last.
 CellFinder finderOf(const ListLayout &layout)
 {
     const ColumnPlan &plan = layout.plan;
-    const std::size_t wanted[3] = {plan.inputs[0], plan.inputs[1], plan.output.value_or(CellFinder::none)};
+    const std::size_t added = plan.addedAt > 0 ? plan.addedAt : CellFinder::none;
+    const std::size_t wanted[3] = {plan.inputs[0], plan.inputs[1], plan.output.value_or(added)};
     return CellFinder(layout.delimiter, wanted, plan.output ? 0 : plan.addedAt);
 }
 
@@ -50,6 +52,15 @@ bool ListRow::compute(const CsvRecord &record, std::string &error)
     if (record.unterminated) {
         error = unterminatedQuote;
         return false;
+    }
+
+    // A row longer than the header, with a value where the added column
+    // goes: a cell that no header names is nobody's to replace.
+    if (!m_layout.plan.output && m_cells.has(outputSlot)) {
+        if (const std::string_view there = cellValue(m_cells.cell(outputSlot), m_scratch); !there.empty()) {
+            error = unnamedCellTaken(m_computed, m_layout.plan.addedAt, there);
+            return false;
+        }
     }
 
     std::array<Milliseconds, 2> values{};
@@ -128,14 +139,20 @@ void ListRow::write(const CsvRecord &record, OutputBuffer &out) const
     } else if (plan.output) {
         if (m_cells.has(outputSlot)) {
             writeReplacing(record, cell, out);
-        } else if (!cell.empty()) {
+        } else {
+            // Short of the column: empty cells up to it, the last one the
+            // computed cell (empty after an error).
             out.append(text);
             out.appendRepeated(m_layout.delimiter, *plan.output - count + 1);
             out.append(cell);
-        } else {
-            // A failed row without that column has no cell to empty.
-            out.append(text);
         }
+    } else if (m_cells.has(outputSlot)) {
+        // Longer than the header: the result goes into its empty cell there;
+        // a row that did not compute (or holds a value there) stays as it is.
+        if (cell.empty())
+            out.append(text);
+        else
+            writeReplacing(record, cell, out);
     } else if (count < plan.addedAt) {
         // Short of the header: empty cells up to the added column.
         out.append(text);

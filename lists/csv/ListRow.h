@@ -17,7 +17,10 @@ struct ColumnPlan {
     std::optional<std::size_t> output;
     // Otherwise the cell is added as a new column: after the header's last
     // cell (this is the header's cell count), or after each row's own last
-    // cell (0, without a header).
+    // cell (0, without a header). The place comes from the header alone: the
+    // list streams, and one read from standard input cannot be read twice.
+    // A row longer than the header gets its result in the cell there when
+    // that is empty; one that holds a value there is left as it is.
     std::size_t addedAt = 0;
 };
 
@@ -49,7 +52,8 @@ public:
     bool compute(const CsvRecord &record, std::string &error);
     // Writes the record just computed with its computed cell, empty after an
     // error. A row shorter than the computed column gets empty cells up to
-    // it; where that column holds a cell already, an error empties it.
+    // it; where the header's column of that name holds a cell already, an
+    // error empties it.
     void write(const CsvRecord &record, OutputBuffer &out) const;
 
 private:

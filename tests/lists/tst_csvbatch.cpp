@@ -240,6 +240,33 @@ void CsvBatchTest::edgeCases_data()
         << QByteArray("dossard,depart,arrivee,club,net\n1,08:00:00.000,08:00:01.000,,00:00:01.00\n"
                       "2,08:00:00.000,08:00:02.000,X,00:00:02.00\n")
         << QByteArray() << 0;
+    // The computed column's place comes from the header alone (both engines
+    // stream, and a list on standard input cannot be read twice): a row
+    // longer than the header is computed into an empty cell there, and a row
+    // holding there a value that no header names is left as it is.
+    QTest::newRow("added column: a trailing delimiter's empty cell takes the result")
+        << int(CalcNet) << QByteArray() << QByteArray("depart;arrivee\n08:00:00;09:00:00;\n")
+        << QByteArray("depart;arrivee;net\n08:00:00;09:00:00;01:00:00,00\n") << QByteArray() << 0;
+    QTest::newRow("added column: an empty cell there filled, the cells after it kept")
+        << int(CalcNet) << QByteArray() << QByteArray("depart,arrivee\n08:00:00.000,09:00:00.000,\"\",note\n")
+        << QByteArray("depart,arrivee,net\n08:00:00.000,09:00:00.000,01:00:00.00,note\n") << QByteArray() << 0;
+    QTest::newRow("added column: a value there that no header names, row left as it is")
+        << int(CalcNet) << QByteArray()
+        << QByteArray("depart,arrivee\n08:00:00.000,09:00:00.000,note A\n08:00:00.000,09:00:01.000\n")
+        << QByteArray("depart,arrivee,net\n08:00:00.000,09:00:00.000,note A\n08:00:00.000,09:00:01.000,01:00:01.00\n")
+        << QByteArray("in.csv:2: colonne net : sa place, la colonne 3, tient \"note A\", que l'en-t\xC3\xAAte ne nomme pas ; "
+                      "ligne laiss\xC3\xA9" "e telle quelle\n") + notComputed(1, 2) << 1;
+    QTest::newRow("added column: a failed row longer than the header left as it is")
+        << int(CalcNet) << QByteArray() << QByteArray("depart,arrivee\n8h,09:00:00.000,\n")
+        << QByteArray("depart,arrivee,net\n8h,09:00:00.000,\n")
+        << QByteArray("in.csv:2: colonne depart : \"8h\" n\'est pas une heure hh:mm:ss.mmm\n") + notComputed(1, 1) << 1;
+    QTest::newRow("existing column: a short failed row padded up to it")
+        << int(CalcNet) << QByteArray() << QByteArray("depart;arrivee;x;net\n08:00:00\n")
+        << QByteArray("depart;arrivee;x;net\n08:00:00;;;\n")
+        << QByteArray("in.csv:2: colonne arrivee : absente, la ligne a 1 cellule\n") + notComputed(1, 1) << 1;
+    QTest::newRow("no header: the cell after each row's own last")
+        << int(CalcNet) << QByteArray("no-header") << QByteArray("08:00:00.000,09:00:00.000,\n08:00:00.000,09:00:00.000\n")
+        << QByteArray("08:00:00.000,09:00:00.000,,01:00:00.00\n08:00:00.000,09:00:00.000,01:00:00.00\n") << QByteArray() << 0;
     QTest::newRow("quote left open: the line where it opens")
         << int(CalcNet) << QByteArray() << QByteArray("depart,arrivee\n\"x\ny\",08:00:00.000,\"open\nrest\n")
         << QByteArray("depart,arrivee,net\n\"x\ny\",08:00:00.000,\"open\nrest\n")
