@@ -9,6 +9,7 @@
 #include <CLI/Config.hpp>
 #include <CLI/Formatter.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <iostream>
@@ -209,10 +210,23 @@ bool namesWorkbookCommand(int argc, const char *const *argv)
 
 bool namesCommand(int argc, const char *const *argv)
 {
-    if (argc < 2)
+    return argc >= 2 && !isWindowOption(argv[1]);
+}
+
+bool isWindowOption(std::string_view argument)
+{
+    // Qt reads its options with one dash or two, their values after them or
+    // after '=' (QGuiApplication's, QApplication's and the X11 platform's).
+    static constexpr std::string_view qtOptions[] = {
+        "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
+        "qwindowicon", "qwindowtitle", "reverse", "session", "style", "stylesheet", "widgetcount", "display",
+        "geometry", "title", "icon", "name", "dograb", "nograb", "sync", "testability",
+    };
+    if (!argument.starts_with('-'))
         return false;
-    const std::string_view first = argv[1];
-    return first.empty() || first.front() != '-' || first == "-h" || first == "--help" || first == "--version";
+    argument.remove_prefix(argument.starts_with("--") ? 2 : 1);
+    argument = argument.substr(0, argument.find('='));
+    return std::find(std::begin(qtOptions), std::end(qtOptions), argument) != std::end(qtOptions);
 }
 
 int runCommandLine(int argc, const char *const *argv, ListFileRunner listFiles)
@@ -223,6 +237,9 @@ int runCommandLine(int argc, const char *const *argv, ListFileRunner listFiles)
     if (first == "--version")
         return writeOut(versionText()) ? BatchOk : BatchRowFailed;
     const auto mode = modeOfCommand(first);
+    if (!mode && first.starts_with('-'))
+        return usageError('"' + printable(first)
+                          + "\" avant la commande : les commandes sont net, arrivee, depart, suivies de leurs options");
     if (!mode)
         return usageError("commande inconnue \"" + printable(first) + "\" ; les commandes sont net, arrivee, depart");
 

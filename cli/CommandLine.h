@@ -3,11 +3,17 @@
 #include "ListJob.h"
 
 #include <string>
+#include <string_view>
 
-// Whether the arguments ask for a command (a command name, --help or
-// --version, or any first word that is not an option) rather than the
-// window, whose own options all start with '-'.
+// Whether the arguments ask for a command rather than the window: anything
+// but no argument or one of Qt's own options first. An option of the
+// command line before the command is a command mistyped (a usage error),
+// never the window, which a script would then wait on.
 bool namesCommand(int argc, const char *const *argv);
+
+// Whether an argument is one of the options Qt reads for the window
+// (-platform, -style, --style=fusion...).
+bool isWindowOption(std::string_view argument);
 
 // The run of a list file (--sheet), given by the program that has the
 // workbooks' libraries; the exit status.

@@ -194,6 +194,24 @@ if ((${#runner[@]} == 0)); then
     window="$work/installed/bin/../libexec/tempolix/tempolix"
     window_started "window started without arguments" "[$window][kept]"
     window_started "window started with its own options" "[$window][-style][fusion][ a b][kept]" -style fusion " a b"
+    window_started "window started with a Qt option written with two dashes" "[$window][--platform=offscreen][kept]" --platform=offscreen
+    # Any other option first is a command line mistaken: a usage error, never
+    # a window that a script then waits on.
+    window_refused() {
+        local name="$1" shown="$2"
+        shift 2
+        "$work/installed/bin/tempolix" "$@" > "$work/out" 2> "$work/err"; status=$?
+        local want="tempolix: \"$shown\" avant la commande : les commandes sont net, arrivee, depart, suivies de leurs options (tempolix --help)"
+        if [[ $status == 2 && ! -s "$work/out" && $(cat "$work/err") == "$want" ]]; then
+            echo "ok   $name"
+        else
+            echo "FAIL $name: status $status, out '$(cat "$work/out")', err '$(cat "$work/err")' (want '$want')"; failures=$((failures + 1))
+        fi
+    }
+    window_refused "a list option before the command" --csv --csv course.csv
+    window_refused "--ms before the command" --ms --ms net 08:00:00 09:00:00
+    window_refused "an unknown option" --bogus --bogus
+    window_refused "a dash alone" - -
     rm "$window"
     "$work/installed/bin/tempolix" 2> "$work/err"; status=$?
     if [[ $status == 127 && $(cat "$work/err") == "tempolix: impossible de lancer le programme de la fenêtre $work/installed/bin/../libexec/tempolix/tempolix: "* ]]; then
