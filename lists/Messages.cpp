@@ -15,26 +15,104 @@ std::string printable(std::string_view value)
     return text;
 }
 
+namespace {
+
+bool isContinuation(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
+
+// The length of the UTF-8 character that starts at `at`, when its bytes are
+// all there and well formed; 0 otherwise (a byte of another encoding).
+std::size_t utf8Length(std::string_view text, std::size_t at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+        : lead >= 0xF0 && lead <= 0xF4                                                     ? 4
+                                                                                           : 0;
+    if (length == 0 || at + length > text.size())
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if (!isContinuation(static_cast<unsigned char>(text[at + i])))
+            return 0;
+    }
+    return length;
+}
+
+// Where a value shown up to `shown` bytes is cut: before a UTF-8 character
+// that the cut would split, so that no half of it reaches the terminal.
+std::size_t cutOf(std::string_view value, std::size_t shown)
+{
+    if (value.size() <= shown)
+        return value.size();
+    for (std::size_t back = 1; back <= 3 && back <= shown; ++back) {
+        const std::size_t start = shown - back;
+        if (!isContinuation(static_cast<unsigned char>(value[start])))
+            return utf8Length(value, start) > back ? start : shown;
+    }
+    return shown;
+}
+
+void appendEscapedByte(std::string &text, unsigned char c)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    const char escape[] = {'\\', 'x', hex[c >> 4], hex[c & 15]};
+    text.append(escape, sizeof escape);
+}
+
+} // namespace
+
 void appendPrintable(std::string &text, std::string_view value)
 {
-    constexpr std::size_t shown = 60;
-    const std::string_view part = value.substr(0, shown);
-    // Runs of plain characters go in whole; the others are escaped.
+    appendEscaped(text, value, 60);
+}
+
+std::string printableName(std::string_view name)
+{
+    std::string text;
+    appendEscaped(text, name, name.size());
+    return text;
+}
+
+void appendEscaped(std::string &text, std::string_view value, std::size_t shown)
+{
+    const std::string_view part = value.substr(0, cutOf(value, shown));
+    // Runs of plain characters go in whole; the others are escaped: C0 and C1
+    // controls (a terminal acts on them, U+0085 and the 8-bit CSI included),
+    // DEL, and the quote and backslash that would end or escape the quoting.
     std::size_t plain = 0;
     for (std::size_t i = 0; i < part.size(); ++i) {
         const auto c = static_cast<unsigned char>(part[i]);
-        if (c != '"' && c != '\\' && c >= 32 && c != 127)
-            continue;
+        std::size_t length = 1;
+        bool control = false;
+        if (c < 0x80) {
+            if (c != '"' && c != '\\' && c >= 32 && c != 127)
+                continue;
+            control = c != '"' && c != '\\';
+        } else if (length = utf8Length(part, i); length > 0) {
+            control = c == 0xC2 && static_cast<unsigned char>(part[i + 1]) <= 0x9F;
+            if (!control) {
+                i += length - 1;
+                continue;
+            }
+        } else {
+            // A byte of another encoding (Latin-1, Windows-1252): its
+            // letters pass, the range of C1 controls does not.
+            length = 1;
+            if (c > 0x9F)
+                continue;
+            control = true;
+        }
         text.append(part.substr(plain, i - plain));
-        plain = i + 1;
-        if (c == '"' || c == '\\') {
+        plain = i + length;
+        if (control) {
+            for (std::size_t k = 0; k < length; ++k)
+                appendEscapedByte(text, static_cast<unsigned char>(part[i + k]));
+        } else {
             text += '\\';
             text += static_cast<char>(c);
-        } else {
-            static constexpr char hex[] = "0123456789abcdef";
-            const char escape[] = {'\\', 'x', hex[c >> 4], hex[c & 15]};
-            text.append(escape, sizeof escape);
         }
+        i += length - 1;
     }
     text.append(part.substr(plain));
     if (value.size() > shown)

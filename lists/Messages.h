@@ -19,6 +19,12 @@
 std::string printable(std::string_view value);
 // The same, added at the end of `text`.
 void appendPrintable(std::string &text, std::string_view value);
+// A name from a file (a part of a workbook's archive) in a message, escaped
+// as a value is but never cut.
+std::string printableName(std::string_view name);
+// The escaping of both, up to `shown` bytes (then "..."), cut where a
+// UTF-8 character begins.
+void appendEscaped(std::string &text, std::string_view value, std::size_t shown);
 
 // Why the text of a field's value does not read: `"8h15" n'est pas une heure
 // hh:mm:ss.mmm`, or that it is out of range.
