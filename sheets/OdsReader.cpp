@@ -1,5 +1,6 @@
 #include "OdsReader.h"
 
+#include "Messages.h"
 #include "XmlStream.h"
 
 #include <charconv>
@@ -340,19 +341,19 @@ struct OdsReader::Parse : XmlHandler {
         if (valueType == "float" || valueType == "percentage" || valueType == "currency") {
             const std::string_view value = valueOf("value");
             if (!readNumber(value, cell.number))
-                fail(reference() + ": nombre \"" + std::string(value.substr(0, 30)) + "\" illisible");
+                fail(reference() + ": nombre \"" + printable(value) + "\" illisible");
             cell.kind = CellKind::Number;
             if (valueType == "percentage")
                 cell.numberFormat = "0.00%";
         } else if (valueType == "date") {
             const std::string_view value = valueOf("date-value");
             if (!readIsoDate(value, cell.number))
-                fail(reference() + ": date \"" + std::string(value.substr(0, 30)) + "\" illisible");
+                fail(reference() + ": date \"" + printable(value) + "\" illisible");
             cell.kind = CellKind::Date;
         } else if (valueType == "time") {
             const std::string_view value = valueOf("time-value");
             if (!readIsoDuration(value, cell.number))
-                fail(reference() + ": durée \"" + std::string(value.substr(0, 30)) + "\" illisible");
+                fail(reference() + ": durée \"" + printable(value) + "\" illisible");
             cell.kind = CellKind::Time;
         } else if (valueType == "boolean") {
             const std::string_view value = valueOf("boolean-value");
@@ -374,7 +375,7 @@ struct OdsReader::Parse : XmlHandler {
                 cell.kind = CellKind::Text;
             }
         } else {
-            fail(reference() + ": type de valeur \"" + std::string(valueType.substr(0, 30)) + "\" inconnu");
+            fail(reference() + ": type de valeur \"" + printable(valueType) + "\" inconnu");
         }
     }
 
@@ -408,7 +409,7 @@ OdsReader::OdsReader(int fd, std::string name, ZipLimits limits) : m_zip(fd, nam
     if (m_zip.has("mimetype")) {
         const std::string type = m_zip.readWhole("mimetype");
         if (type.rfind("application/vnd.oasis.opendocument.spreadsheet", 0) != 0)
-            throw SheetError{name + ": pas un classeur OpenDocument (" + type.substr(0, 60) + ")"};
+            throw SheetError{name + ": pas un classeur OpenDocument (\"" + printable(type) + "\")"};
     }
     m_parse = std::make_unique<Parse>();
     m_parse->name = name;

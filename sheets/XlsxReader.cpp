@@ -1,5 +1,6 @@
 #include "XlsxReader.h"
 
+#include "Messages.h"
 #include "XmlStream.h"
 
 #include <algorithm>
@@ -230,7 +231,7 @@ struct XlsxReader::SheetParse : XmlHandler {
                 long number = 0;
                 const auto [end, ec] = std::from_chars(r, r + std::strlen(r), number);
                 if (ec != std::errc() || *end || number < 1)
-                    fail("ligne de numéro \"" + std::string(r).substr(0, 20) + "\" illisible");
+                    fail("ligne de numéro \"" + printable(r) + "\" illisible");
                 index = number - 1;
             }
             if (index <= lastRow)
@@ -248,7 +249,7 @@ struct XlsxReader::SheetParse : XmlHandler {
             if (r) {
                 column = columnOfReference(r);
                 if (column < 0)
-                    fail("référence de cellule \"" + std::string(r).substr(0, 20) + "\" illisible");
+                    fail("référence de cellule \"" + printable(r) + "\" illisible");
             }
             if (column >= long(sheetMaxColumns))
                 fail("plus de " + std::to_string(sheetMaxColumns) + " colonnes");
@@ -324,7 +325,7 @@ struct XlsxReader::SheetParse : XmlHandler {
             text.remove_suffix(1);
         double number = 0;
         if (!readNumber(text, number))
-            fail(cellReference(cell.column, row.index) + ": nombre \"" + std::string(text.substr(0, 30)) + "\" illisible");
+            fail(cellReference(cell.column, row.index) + ": nombre \"" + printable(text) + "\" illisible");
         return number;
     }
 
@@ -338,7 +339,7 @@ struct XlsxReader::SheetParse : XmlHandler {
             long index = 0;
             const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
             if (ec != std::errc() || index < 0 || std::size_t(index) >= reader.m_stringEnds.size())
-                fail(cellReference(cell.column, row.index) + ": texte partagé " + value.substr(0, 20) + " absent");
+                fail(cellReference(cell.column, row.index) + ": texte partagé " + printable(value) + " absent");
             const std::size_t from = index == 0 ? 0 : reader.m_stringEnds[std::size_t(index) - 1];
             cell.kind = CellKind::Text;
             cell.text = reader.m_strings.substr(from, reader.m_stringEnds[std::size_t(index)] - from);
@@ -467,7 +468,7 @@ XlsxReader::XlsxReader(int fd, std::string name, ZipLimits limits) : m_zip(fd, n
         }
     }
     if (!m_zip.has(workbookPart))
-        throw SheetError{m_name + ": pas de classeur .xlsx dans l'archive (" + workbookPart + " absent)"};
+        throw SheetError{m_name + ": pas de classeur .xlsx dans l'archive (" + printableName(workbookPart) + " absent)"};
     WorkbookHandler workbook;
     parseWhole(workbook, partName(workbookPart), m_zip.readWhole(workbookPart));
     m_dates1904 = workbook.dates1904;

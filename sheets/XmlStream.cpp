@@ -1,5 +1,6 @@
 #include "XmlStream.h"
 
+#include "Messages.h"
 #include "Sheet.h"
 
 #include <algorithm>
@@ -63,7 +64,7 @@ XmlStream::XmlStream(XmlHandler &handler, std::string name)
     : m_parser(XML_ParserCreate(nullptr)), m_handler(handler), m_name(std::move(name))
 {
     if (!m_parser)
-        throw SheetError{m_name + ": mémoire insuffisante"};
+        throw SheetError{printableName(m_name) + ": mémoire insuffisante"};
     XML_SetUserData(m_parser, this);
     XML_SetElementHandler(m_parser, XmlCallbacks::start, XmlCallbacks::end);
     XML_SetCharacterDataHandler(m_parser, XmlCallbacks::text);
@@ -167,9 +168,9 @@ void XmlStream::feed(const char *data, std::size_t size, bool last)
         if (m_pending)
             std::rethrow_exception(std::exchange(m_pending, nullptr));
         if (m_refused)
-            throw SheetError{m_name + ": déclaration d'entité XML refusée (un classeur n'en a pas l'usage)"};
+            throw SheetError{printableName(m_name) + ": déclaration d'entité XML refusée (un classeur n'en a pas l'usage)"};
         if (status != XML_STATUS_OK) {
-            throw SheetError{m_name + ": XML mal formé, ligne " + std::to_string(XML_GetCurrentLineNumber(m_parser))
+            throw SheetError{printableName(m_name) + ": XML mal formé, ligne " + std::to_string(XML_GetCurrentLineNumber(m_parser))
                              + " : " + XML_ErrorString(XML_GetErrorCode(m_parser))};
         }
         data += piece;

@@ -85,18 +85,18 @@ ZipArchive::Entry::Entry(ZipArchive &archive, std::string_view name) : m_archive
 {
     const zip_int64_t index = zip_name_locate(archive.m_zip.get(), m_name.c_str(), 0);
     if (index < 0)
-        archive.fail("élément " + m_name + " absent : ce n'est pas un classeur de ce format");
+        archive.fail("élément " + printableName(m_name) + " absent : ce n'est pas un classeur de ce format");
     zip_stat_t status;
     zip_stat_init(&status);
     if (zip_stat_index(archive.m_zip.get(), static_cast<zip_uint64_t>(index), 0, &status) != 0)
         archive.fail(zipErrorText(zip_get_error(archive.m_zip.get())->zip_err));
     if ((status.valid & ZIP_STAT_SIZE) && status.size > archive.m_limits.maxInflated)
-        archive.fail(m_name + " se décompresse en plus de " + sizeText(static_cast<std::size_t>(archive.m_limits.maxInflated))
+        archive.fail(printableName(m_name) + " se décompresse en plus de " + sizeText(static_cast<std::size_t>(archive.m_limits.maxInflated))
                      + " : refusé (bombe de décompression ?)");
     m_compressed = (status.valid & ZIP_STAT_COMP_SIZE) ? status.comp_size : 0;
     m_file = zip_fopen_index(archive.m_zip.get(), static_cast<zip_uint64_t>(index), 0);
     if (!m_file)
-        archive.fail(m_name + " : " + zipErrorText(zip_get_error(archive.m_zip.get())->zip_err));
+        archive.fail(printableName(m_name) + " : " + zipErrorText(zip_get_error(archive.m_zip.get())->zip_err));
 }
 
 ZipArchive::Entry::~Entry()
@@ -109,16 +109,16 @@ std::size_t ZipArchive::Entry::read(char *buffer, std::size_t capacity)
 {
     const zip_int64_t count = zip_fread(m_file, buffer, capacity);
     if (count < 0)
-        m_archive.fail(m_name + " : " + zipErrorText(zip_file_get_error(m_file)->zip_err));
+        m_archive.fail(printableName(m_name) + " : " + zipErrorText(zip_file_get_error(m_file)->zip_err));
     const auto read = static_cast<std::uint64_t>(count);
     m_inflated += read;
     m_archive.m_inflatedTotal += read;
     const ZipLimits &limits = m_archive.m_limits;
     if (m_inflated > limits.maxInflated || m_archive.m_inflatedTotal > limits.maxInflated)
-        m_archive.fail(m_name + " se décompresse en plus de " + sizeText(static_cast<std::size_t>(limits.maxInflated))
+        m_archive.fail(printableName(m_name) + " se décompresse en plus de " + sizeText(static_cast<std::size_t>(limits.maxInflated))
                        + " : refusé (bombe de décompression ?)");
     if (m_inflated > limits.ratioFrom && m_inflated / std::max<std::uint64_t>(m_compressed, 1) > limits.maxRatio)
-        m_archive.fail(m_name + " se décompresse plus de " + std::to_string(limits.maxRatio)
+        m_archive.fail(printableName(m_name) + " se décompresse plus de " + std::to_string(limits.maxRatio)
                        + " fois sa taille : refusé (bombe de décompression ?)");
     return static_cast<std::size_t>(read);
 }

@@ -1,0 +1,136 @@
+#include "ListFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+
+#include <sstream>
+#include <zip.h>
+
+// What a workbook run says: the workbook's own text escaped as a CSV list's
+// is.
+class SheetMessagesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fileTextEscaped_data();
+    void fileTextEscaped();
+};
+
+namespace {
+
+struct ZipPart {
+    const char *name;
+    QByteArray content;
+};
+
+QByteArray zipped(const std::vector<ZipPart> &parts)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("made.zip");
+    int error = 0;
+    zip_t *archive = zip_open(path.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return {};
+    for (const ZipPart &part : parts) {
+        zip_source_t *source = zip_source_buffer(archive, part.content.constData(), std::size_t(part.content.size()), 0);
+        zip_file_add(archive, part.name, source, 0);
+    }
+    zip_close(archive);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray xlsx(const QByteArray &rows)
+{
+    return zipped({
+        {"xl/workbook.xml",
+         R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Liste" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels",
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
+        {"xl/worksheets/sheet1.xml",
+         R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>depart</t></is></c><c r="B1" t="inlineStr"><is><t>arrivee</t></is></c></row>)"
+             + rows + "</sheetData></worksheet>"},
+    });
+}
+
+QByteArray ods(const QByteArray &rows, const QByteArray &mimetype = "application/vnd.oasis.opendocument.spreadsheet")
+{
+    return zipped({
+        {"mimetype", mimetype},
+        {"content.xml",
+         R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body><office:spreadsheet><table:table table:name="Liste"><table:table-row><table:table-cell office:value-type="string"><text:p>depart</text:p></table:table-cell><table:table-cell office:value-type="string"><text:p>arrivee</text:p></table:table-cell></table:table-row>)"
+             + rows + "</table:table></office:spreadsheet></office:body></office:document-content>"},
+    });
+}
+
+struct Run {
+    ListFileOutcome outcome;
+    std::string errors;
+};
+
+Run runList(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes, const QString &output)
+{
+    const QString in = dir.filePath(name);
+    QFile file(in);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    file.close();
+    std::ostringstream errors;
+    ListFileOptions options;
+    options.errors = &errors;
+    options.inputName = name.toStdString();
+    options.overwrite = true;
+    Run run;
+    run.outcome = computeListFile(in.toStdString(), dir.filePath(output).toStdString(), options);
+    run.errors = errors.str();
+    return run;
+}
+
+} // namespace
+
+void SheetMessagesTest::fileTextEscaped_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("failure");
+
+    QTest::newRow("xlsx number with a line break and a forged line")
+        << "in.xlsx" << xlsx(R"(<row r="2"><c r="A2"><v>1&#10;tempolix: faux message</v></c></row>)")
+        << R"(in.xlsx: A2: nombre "1\x0atempolix: faux message" illisible)";
+    QTest::newRow("xlsx row number with a line break")
+        << "in.xlsx" << xlsx(R"(<row r="2&#10;tempolix: faux"><c><v>1</v></c></row>)")
+        << R"(in.xlsx: ligne de numéro "2\x0atempolix: faux" illisible)";
+    // XML has no C0 control but tab and line ends; C1 controls (the 8-bit
+    // CSI that starts a terminal's escape sequences) it has.
+    QTest::newRow("xlsx cell reference with a C1 control")
+        << "in.xlsx" << xlsx(R"(<row r="2"><c r="&#x9B;31mA2"><v>1</v></c></row>)")
+        << R"(in.xlsx: référence de cellule "\xc2\x9b31mA2" illisible)";
+    QTest::newRow("ods mimetype with an escape sequence and a line break")
+        << "in.ods" << ods({}, "\x1b[31mfaux\ntempolix: message")
+        << R"(in.ods: pas un classeur OpenDocument ("\x1b[31mfaux\x0atempolix: message"))";
+    QTest::newRow("ods number with a C1 control")
+        << "in.ods" << ods(R"(<table:table-row><table:table-cell office:value-type="float" office:value="1&#x9B;2J"/></table:table-row>)")
+        << R"(in.ods: A2: nombre "1\xc2\x9b2J" illisible)";
+    QTest::newRow("ods value type with a line break")
+        << "in.ods" << ods(R"(<table:table-row><table:table-cell office:value-type="x&#10;y"/></table:table-row>)")
+        << R"(in.ods: A2: type de valeur "x\x0ay" inconnu)";
+}
+
+void SheetMessagesTest::fileTextEscaped()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, failure);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run = runList(dir, name, bytes, "out.csv");
+    QCOMPARE(run.outcome.status, 1);
+    QCOMPARE(QString::fromStdString(run.outcome.failure), failure);
+    QCOMPARE(QString::fromStdString(run.errors), "tempolix: " + failure + '\n');
+}
+
+QTEST_GUILESS_MAIN(SheetMessagesTest)
+#include "tst_sheetmessages.moc"
