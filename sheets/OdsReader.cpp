@@ -4,6 +4,7 @@
 #include "XmlStream.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -125,14 +126,24 @@ bool readIsoDate(std::string_view text, double &days)
         negativeYear = true;
         ++p;
     }
+    // The sign is read above: a second one ("--2147483648") is no year, and
+    // negating its value could overflow.
     auto r = std::from_chars(p, end, year);
-    if (r.ec != std::errc() || r.ptr == end || *r.ptr != '-')
+    if (r.ec != std::errc() || year < 0 || r.ptr == end || *r.ptr != '-')
         return false;
     r = std::from_chars(r.ptr + 1, end, month);
     if (r.ec != std::errc() || r.ptr == end || *r.ptr != '-' || month < 1 || month > 12)
         return false;
     r = std::from_chars(r.ptr + 1, end, day);
     if (r.ec != std::errc() || day < 1 || day > 31)
+        return false;
+    // A day the calendar has (no 31 April, no 29 February of a common year),
+    // asked of a year of the same place in the Gregorian calendar's 400-year
+    // cycle, within the years std::chrono counts.
+    const int signedYear = negativeYear ? -year : year;
+    const std::chrono::year_month_day date{std::chrono::year{(signedYear % 400 + 400) % 400 + 2000},
+                                           std::chrono::month{month}, std::chrono::day{day}};
+    if (!date.ok())
         return false;
     days = serialOfDate(negativeYear ? -year : year, month, day);
     if (r.ptr == end)

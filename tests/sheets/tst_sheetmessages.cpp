@@ -9,7 +9,7 @@
 #include <zip.h>
 
 // What a workbook run says: the workbook's own text escaped as a CSV list's
-// is.
+// is, and a date the calendar does not have refused.
 class SheetMessagesTest : public QObject
 {
     Q_OBJECT
@@ -17,6 +17,8 @@ class SheetMessagesTest : public QObject
 private slots:
     void fileTextEscaped_data();
     void fileTextEscaped();
+    void impossibleDates_data();
+    void impossibleDates();
 };
 
 namespace {
@@ -130,6 +132,39 @@ void SheetMessagesTest::fileTextEscaped()
     QCOMPARE(run.outcome.status, 1);
     QCOMPARE(QString::fromStdString(run.outcome.failure), failure);
     QCOMPARE(QString::fromStdString(run.errors), "tempolix: " + failure + '\n');
+}
+
+void SheetMessagesTest::impossibleDates_data()
+{
+    QTest::addColumn<QByteArray>("date");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("31 February") << QByteArray("2026-02-31") << QString();
+    QTest::newRow("29 February of a common year") << QByteArray("2027-02-29") << QString();
+    QTest::newRow("31 April, with a time") << QByteArray("2026-04-31T08:00:00") << QString();
+    QTest::newRow("29 February of a leap year") << QByteArray("2028-02-29") << "2028-02-29";
+    QTest::newRow("29 February 2000") << QByteArray("2000-02-29") << "2000-02-29";
+    QTest::newRow("29 February 1900, which the 1900 system counts but never was") << QByteArray("1900-02-29") << QString();
+}
+
+void SheetMessagesTest::impossibleDates()
+{
+    QFETCH(QByteArray, date);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run = runList(dir, "in.ods",
+                            ods(R"(<table:table-row><table:table-cell office:value-type="date" office:date-value=")" + date
+                                + R"("/></table:table-row>)"),
+                            "out.csv");
+    if (written.isEmpty()) {
+        QCOMPARE(run.outcome.status, 1);
+        QCOMPARE(QString::fromStdString(run.outcome.failure), "in.ods: A2: date \"" + date + "\" illisible");
+        return;
+    }
+    QFile out(dir.filePath("out.csv"));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QVERIFY2(out.readAll().split('\n').value(1).startsWith(written.toUtf8()), run.outcome.failure.c_str());
 }
 
 QTEST_GUILESS_MAIN(SheetMessagesTest)
