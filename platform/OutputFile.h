@@ -23,6 +23,9 @@ public:
     // its name (on Windows a file open here could not be replaced there).
     void closeDescriptor();
     const std::string &temporaryPath() const { return m_temporary; }
+    // The name asked for, which messages give: the temporary one is gone
+    // once a run fails.
+    const std::string &path() const { return m_path; }
 
     // Gives the file its name: replacing a file of that name only when
     // `overwrite`, and failing otherwise, even if the file appeared since

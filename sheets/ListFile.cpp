@@ -80,7 +80,7 @@ ListFileOutcome csvToCsv(int inputFd, const std::string &inputName, OutputFile &
     } catch (const std::system_error &error) {
         const bool reading = std::string_view(error.what()).starts_with("read");
         return failedListFile(reading ? BatchUsageError : BatchRowFailed,
-                              (reading ? inputName : out.temporaryPath()) + ": " + systemErrorText(error.code().value()),
+                              (reading ? inputName : out.path()) + ": " + systemErrorText(error.code().value()),
                               options);
     }
     outcome.rows = counts.rows;

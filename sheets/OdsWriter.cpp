@@ -140,14 +140,14 @@ void appendIsoDuration(std::string &out, long long ms)
 class OdsWriter : public SheetWriter
 {
 public:
-    OdsWriter(const std::string &path, const std::string &sheetName) : m_path(path)
+    OdsWriter(const std::string &path, const std::string &name, const std::string &sheetName) : m_path(path), m_name(name)
     {
         // Beside the output rather than in the system's temporary folder,
         // which a Windows runtime takes to be the root of the disk.
         m_contentPath = path + ".content";
         m_content = openStream(m_contentPath, "w+b");
         if (!m_content)
-            throw SheetError{path + ": pas de fichier temporaire pour le contenu du classeur"};
+            throw SheetError{m_name + ": pas de fichier temporaire pour le contenu du classeur"};
         m_out.reserve(1 << 17);
         m_out.append(contentStart);
         m_out += "<table:table table:name=\"";
@@ -220,7 +220,7 @@ public:
         int error = 0;
         zip_t *archive = zip_open(m_path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
         if (!archive)
-            throw SheetError{m_path + ": le classeur ne peut pas être créé"};
+            throw SheetError{m_name + ": le classeur ne peut pas être créé"};
         // The content at deflate's fastest level: the sheet's XML is some
         // 700 bytes a row, and for 100,000 rows level 1 takes 0.5 s in all
         // where the default level took 1.9 s, for 7.2 MB rather than 5.3 MB.
@@ -250,9 +250,14 @@ public:
         added = added && add("styles.xml", zip_source_buffer(archive, stylesXml.data(), stylesXml.size(), 0), false)
             && add("META-INF/manifest.xml", zip_source_buffer(archive, manifestXml.data(), manifestXml.size(), 0), false);
         if (!added || zip_close(archive) != 0) {
-            const std::string why = zip_strerror(archive);
+            // The system's error where there is one (a full disk), in the
+            // program's words rather than the zip library's.
+            const zip_error_t *error = zip_get_error(archive);
+            const int system = zip_error_system_type(error) == ZIP_ET_SYS ? zip_error_code_system(error) : 0;
+            const std::string why = system != 0 ? systemErrorText(system)
+                                                : "erreur " + std::to_string(zip_error_code_zip(error)) + " de l'archive zip";
             zip_discard(archive);
-            throw SheetError{m_path + ": le classeur ne s'écrit pas (" + why + ")"};
+            throw SheetError{m_name + ": le classeur ne s'écrit pas (" + why + ")"};
         }
     }
 
@@ -269,7 +274,7 @@ private:
     [[noreturn]] void failWriting() const
     {
         const int code = errno != 0 ? errno : EIO;
-        throw SheetError{m_path + ": le contenu du classeur ne s'écrit pas (" + systemErrorText(code) + ')'};
+        throw SheetError{m_name + ": le contenu du classeur ne s'écrit pas (" + systemErrorText(code) + ')'};
     }
 
     void writeCell(const SheetCell &cell)
@@ -335,6 +340,7 @@ private:
     }
 
     std::string m_path;
+    std::string m_name;
     std::string m_contentPath;
     std::FILE *m_content = nullptr;
     std::string m_out;
@@ -344,7 +350,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<SheetWriter> makeOdsWriter(const std::string &path, const std::string &sheetName)
+std::unique_ptr<SheetWriter> makeOdsWriter(const std::string &path, const std::string &name, const std::string &sheetName)
 {
-    return std::make_unique<OdsWriter>(path, sheetName);
+    return std::make_unique<OdsWriter>(path, name, sheetName);
 }

@@ -280,11 +280,11 @@ ListFileOutcome computeSheetList(int inputFd, ListFormat inputFormat, const std:
         if (outputFormat != ListFormat::Csv)
             out.closeDescriptor();
         if (outputFormat == ListFormat::Xlsx)
-            writer = makeXlsxWriter(out.temporaryPath(), reader->sheetName());
+            writer = makeXlsxWriter(out.temporaryPath(), out.path(), reader->sheetName());
         else if (outputFormat == ListFormat::Ods)
-            writer = makeOdsWriter(out.temporaryPath(), reader->sheetName());
+            writer = makeOdsWriter(out.temporaryPath(), out.path(), reader->sheetName());
         else
-            writer = makeCsvWriter(out.fd(), out.temporaryPath(), options.delimiter.value_or(','));
+            writer = makeCsvWriter(out.fd(), out.path(), options.delimiter.value_or(','));
         SheetRun run(inputName, options, outcome);
         // A usage error, found before the first row.
         if (!run.run(*reader, *writer))

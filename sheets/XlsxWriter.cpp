@@ -1,7 +1,10 @@
 #include "SheetWriters.h"
 
+#include "Messages.h"
+#include "MutedErrors.h"
 #include "OutputFile.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -44,7 +47,7 @@ std::string nameToOpen(const std::string &path)
 class XlsxWriter : public SheetWriter
 {
 public:
-    XlsxWriter(const std::string &path, const std::string &sheetName) : m_path(path)
+    XlsxWriter(const std::string &path, const std::string &name, const std::string &sheetName) : m_name(name)
     {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
@@ -57,11 +60,11 @@ public:
         options.tmpdir = m_folder.data();
         m_workbook = workbook_new_opt(nameToOpen(path).c_str(), &options);
         if (!m_workbook)
-            throw SheetError{path + ": le classeur ne peut pas être créé"};
+            throw SheetError{m_name + ": le classeur ne peut pas être créé"};
         const bool fit = !sheetName.empty() && workbook_validate_sheet_name(m_workbook, sheetName.c_str()) == LXW_NO_ERROR;
         m_sheet = workbook_add_worksheet(m_workbook, fit ? sheetName.c_str() : nullptr);
         if (!m_sheet)
-            throw SheetError{path + ": la feuille ne peut pas être créée"};
+            throw SheetError{m_name + ": la feuille ne peut pas être créée"};
     }
 
     ~XlsxWriter() override
@@ -70,6 +73,7 @@ public:
         // into a file that is then thrown away.
         if (m_workbook) {
             releaseEmptySheet();
+            const MutedErrors muted;
             workbook_close(m_workbook);
         }
     }
@@ -107,17 +111,29 @@ public:
                 break;
             }
             if (error != LXW_NO_ERROR)
-                throw SheetError{m_path + ": " + cellReference(cell.column, row.index) + ": " + errorText(error)};
+                throw SheetError{m_name + ": " + cellReference(cell.column, row.index) + ": " + errorText(error)};
         }
+        failIfRowsUnwritten();
     }
 
     void finish() override
     {
         releaseEmptySheet();
-        const lxw_error error = workbook_close(m_workbook);
+        if (m_sheet->optimize_tmpfile && std::fflush(m_sheet->optimize_tmpfile) != 0)
+            m_rowsError = errno;
+        failIfRowsUnwritten();
+        lxw_error error = LXW_NO_ERROR;
+        errno = 0;
+        {
+            // The library prints its failures itself ("[ERROR] workbook_close(): ..."):
+            // they are said here, in the program's words.
+            const MutedErrors muted;
+            error = workbook_close(m_workbook);
+        }
+        const int system = errno;
         m_workbook = nullptr;
         if (error != LXW_NO_ERROR)
-            throw SheetError{m_path + ": " + errorText(error)};
+            throw SheetError{m_name + ": " + errorText(error, system)};
     }
 
 private:
@@ -135,7 +151,18 @@ private:
         }
     }
 
-    static std::string errorText(lxw_error error)
+    // The library writes the sheet's rows to a file of its own and never
+    // checks those writes: one that failed (a full disk, a size limit) would
+    // leave a sheet cut short in a workbook said to be written.
+    void failIfRowsUnwritten()
+    {
+        if (m_rowsError == 0 && m_sheet->optimize_tmpfile && std::ferror(m_sheet->optimize_tmpfile))
+            m_rowsError = errno != 0 ? errno : EIO;
+        if (m_rowsError != 0)
+            throw SheetError{m_name + ": " + systemErrorText(m_rowsError)};
+    }
+
+    static std::string errorText(lxw_error error, int system = 0)
     {
         switch (error) {
         case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
@@ -143,8 +170,15 @@ private:
         case LXW_ERROR_CREATING_XLSX_FILE:
         case LXW_ERROR_CREATING_TMPFILE:
             return "le fichier ne peut pas être écrit";
+        case LXW_ERROR_ZIP_FILE_OPERATION:
+        case LXW_ERROR_ZIP_FILE_ADD:
+        case LXW_ERROR_ZIP_CLOSE:
+        case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+        case LXW_ERROR_ZIP_INTERNAL_ERROR:
+        case LXW_ERROR_ZIP_PARAMETER_ERROR:
+            return system != 0 ? systemErrorText(system) : std::string("le classeur ne s'écrit pas");
         default:
-            return lxw_strerror(error);
+            return "le classeur ne s'écrit pas (erreur " + std::to_string(int(error)) + " de l'écriture .xlsx)";
         }
     }
 
@@ -181,7 +215,9 @@ private:
         return format;
     }
 
-    std::string m_path;
+    std::string m_name;
+    // The error of a failed write of the rows' file, once seen.
+    int m_rowsError = 0;
     std::string m_folder;
     lxw_workbook *m_workbook = nullptr;
     lxw_worksheet *m_sheet = nullptr;
@@ -191,7 +227,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<SheetWriter> makeXlsxWriter(const std::string &path, const std::string &sheetName)
+std::unique_ptr<SheetWriter> makeXlsxWriter(const std::string &path, const std::string &name, const std::string &sheetName)
 {
-    return std::make_unique<XlsxWriter>(path, sheetName);
+    return std::make_unique<XlsxWriter>(path, name, sheetName);
 }

@@ -261,6 +261,21 @@ if [[ -e bad.ods || $(ls -A | wc -l) != 4 ]]; then
 else
     echo "ok   sheet that is no zip leaves nothing"
 fi
+# A write that fails (a bound on file sizes here) names the output asked
+# for, not its hidden temporary name, in the program's words alone: nothing
+# of the workbook libraries' own printing.
+if ((${#runner[@]} == 0)); then
+    for output in cut.xlsx cut.ods; do
+        (trap '' XFSZ; ulimit -f 1; exec "$program" net --sheet course.xlsx -o "$output") > /dev/null 2> "$work/err"; status=$?
+        last=$(tail -n 1 "$work/err")
+        if [[ $status == 1 && $last == "tempolix: $output: "* && $(grep -c -v '^course.xlsx:C7: \|^tempolix: ' "$work/err") == 0
+              && ! -e $output && $(ls -A | grep -c '\.tmp') == 0 ]]; then
+            echo "ok   failed write to $output named, in French only"
+        else
+            echo "FAIL failed write to $output: status $status, err '$(cat "$work/err")', files $(ls -A)"; failures=$((failures + 1))
+        fi
+    done
+fi
 cd - > /dev/null
 
 echo "$failures failed"

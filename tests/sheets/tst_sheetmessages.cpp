@@ -1,15 +1,21 @@
 #include "ListFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/resource.h>
+#endif
 
 #include <sstream>
 #include <zip.h>
 
 // What a workbook run says: the workbook's own text escaped as a CSV list's
-// is, and a date the calendar does not have refused.
+// is, a date the calendar does not have refused, and a write that fails
+// naming the output asked for, in the program's words only.
 class SheetMessagesTest : public QObject
 {
     Q_OBJECT
@@ -19,6 +25,8 @@ private slots:
     void fileTextEscaped();
     void impossibleDates_data();
     void impossibleDates();
+    void failedWritesNameTheOutput_data();
+    void failedWritesNameTheOutput();
 };
 
 namespace {
@@ -165,6 +173,61 @@ void SheetMessagesTest::impossibleDates()
     QFile out(dir.filePath("out.csv"));
     QVERIFY(out.open(QIODevice::ReadOnly));
     QVERIFY2(out.readAll().split('\n').value(1).startsWith(written.toUtf8()), run.outcome.failure.c_str());
+}
+
+void SheetMessagesTest::failedWritesNameTheOutput_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("failure");
+
+    QTest::newRow("csv list to csv") << "in.csv" << "out.csv" << "out.csv: fichier trop grand";
+    QTest::newRow("xlsx to csv") << "in.xlsx" << "out.csv" << "out.csv: fichier trop grand";
+    QTest::newRow("xlsx to ods") << "in.xlsx" << "out.ods"
+                                 << "out.ods: le contenu du classeur ne s'écrit pas (fichier trop grand)";
+    QTest::newRow("xlsx to xlsx") << "in.xlsx" << "out.xlsx" << "out.xlsx: fichier trop grand";
+}
+
+void SheetMessagesTest::failedWritesNameTheOutput()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QFETCH(QString, failure);
+#ifndef Q_OS_LINUX
+    QSKIP("a bound on the size of the files written is set where the system has one (Linux)");
+#else
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Some 4,000 rows: every output passes the bound below, and the rows
+    // reach the xlsx writer's own file of rows before it is zipped.
+    QByteArray rows;
+    for (int i = 0; i < 4000; ++i)
+        rows += input.endsWith(".csv") ? QByteArray("08:00:00.000,09:00:00.") + QByteArray::number(100 + i % 900) + '\n'
+                                       : "<row><c t=\"inlineStr\"><is><t>08:00:00.000</t></is></c><c t=\"inlineStr\"><is><t>09:00:00."
+                + QByteArray::number(100 + i % 900) + "</t></is></c></row>";
+    const QByteArray bytes = input.endsWith(".csv") ? "depart,arrivee\n" + rows : xlsx(rows);
+    rlimit before{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 8192;
+    const QString in = dir.filePath(input);
+    QFile file(in);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::ostringstream errors;
+    ListFileOptions options;
+    options.errors = &errors;
+    const QString out = dir.filePath(output);
+    const ListFileOutcome outcome = computeListFile(in.toStdString(), out.toStdString(), options);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+    QCOMPARE(outcome.status, 1);
+    QCOMPARE(QString::fromStdString(outcome.failure), out.left(out.size() - output.size()) + failure);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{input});
+#endif
 }
 
 QTEST_GUILESS_MAIN(SheetMessagesTest)
