@@ -203,6 +203,7 @@ struct XlsxReader::SheetParse : XmlHandler {
     long lastColumn = -1;
     // The cell being read.
     SheetCell cell;
+    bool inCell = false;
     std::string type;
     long style = 0;
     bool inValue = false;
@@ -244,6 +245,11 @@ struct XlsxReader::SheetParse : XmlHandler {
             row.cells.clear();
             inRow = true;
         } else if (local == "c" && inRow) {
+            // No spreadsheet nests them; read, the inner ones would be
+            // given and then the outer one again, out of column order.
+            if (inCell)
+                fail("une cellule dans la cellule " + cellReference(cell.column, row.index));
+            inCell = true;
             const char *r = attr(attributes, "r");
             long column = lastColumn + 1;
             if (r) {
@@ -296,6 +302,7 @@ struct XlsxReader::SheetParse : XmlHandler {
         } else if (local == "t") {
             inInlineText = false;
         } else if (local == "c" && inRow) {
+            inCell = false;
             finishCell();
         } else if (local == "row" && inRow) {
             inRow = false;

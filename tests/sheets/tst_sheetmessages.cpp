@@ -124,6 +124,10 @@ void SheetMessagesTest::fileTextEscaped_data()
     QTest::newRow("ods number with a C1 control")
         << "in.ods" << ods(R"(<table:table-row><table:table-cell office:value-type="float" office:value="1&#x9B;2J"/></table:table-row>)")
         << R"(in.ods: A2: nombre "1\xc2\x9b2J" illisible)";
+    QTest::newRow("xlsx cell inside a cell")
+        << "in.xlsx"
+        << xlsx(R"(<row r="2"><c t="inlineStr">><c r="C2" t="b"><v>1</v></c><c t="e"><v>#N/A</v></c></c><c t="str"><f>A1</f><v>x</v></c></row>)")
+        << "in.xlsx: une cellule dans la cellule A2";
     QTest::newRow("ods value type with a line break")
         << "in.ods" << ods(R"(<table:table-row><table:table-cell office:value-type="x&#10;y"/></table:table-row>)")
         << R"(in.ods: A2: type de valeur "x\x0ay" inconnu)";
