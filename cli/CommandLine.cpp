@@ -166,13 +166,14 @@ int runList(CalcMode mode, const CommandArguments &arguments)
         FdSource input(fd);
         FdSink output(standardOutput);
         status = runBatch(options, input, output, std::cerr);
-    } catch (const std::system_error &error) {
+    } catch (const ReadFailure &error) {
         // A list that cannot be read (a folder, a failing disk) is the same
         // error as one that cannot be opened; output that fails is a failed run.
-        const bool reading = std::string_view(error.what()).starts_with("read");
-        std::cerr << "tempolix: " << (reading ? options.inputName + ": " : std::string("sortie standard : "))
-                  << systemErrorText(error.code().value()) << '\n';
-        status = reading ? BatchUsageError : BatchRowFailed;
+        std::cerr << "tempolix: " << options.inputName << ": " << systemErrorText(error.code().value()) << '\n';
+        status = BatchUsageError;
+    } catch (const WriteFailure &error) {
+        std::cerr << "tempolix: sortie standard : " << systemErrorText(error.code().value()) << '\n';
+        status = BatchRowFailed;
     }
     if (fd != standardInput)
         closeDescriptor(fd);

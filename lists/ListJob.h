@@ -53,6 +53,9 @@ enum BatchStatus : int { BatchOk = 0, BatchRowFailed = 1, BatchUsageError = 2 };
 struct BatchCounts {
     std::uint64_t rows = 0;
     std::uint64_t failed = 0;
+    // Why a run that was a usage error did not go through, as said on the
+    // errors after "tempolix: ".
+    std::string failure;
 };
 
 // The list's options are a CSV list's (BatchOptions: mode, header, columns,

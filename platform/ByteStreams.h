@@ -3,6 +3,16 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <system_error>
+
+// A read and a write that failed, told apart by their type: a list that
+// cannot be read is a usage error, output that cannot be written a failed run.
+struct ReadFailure : std::system_error {
+    using std::system_error::system_error;
+};
+struct WriteFailure : std::system_error {
+    using std::system_error::system_error;
+};
 
 // Where the list comes from and where it goes, in large blocks. The program
 // uses file descriptors; the tests and the fuzz target use strings. The
@@ -13,7 +23,7 @@ class ByteSource
 public:
     virtual ~ByteSource() = default;
     // Up to `capacity` bytes into `buffer`; 0 at the end of the input.
-    // Throws std::system_error when reading fails.
+    // Throws ReadFailure when reading fails.
     virtual std::size_t read(char *buffer, std::size_t capacity) = 0;
 };
 
@@ -22,7 +32,7 @@ class ByteSink
 public:
     virtual ~ByteSink() = default;
     // Writes all of `data`; false when the reader has gone (a closed pipe).
-    // Throws std::system_error for any other failure.
+    // Throws WriteFailure for any other failure.
     virtual bool write(std::string_view data) = 0;
 };
 

@@ -23,7 +23,7 @@ std::size_t FdSource::read(char *buffer, std::size_t capacity)
         if (count >= 0)
             return static_cast<std::size_t>(count);
         if (errno != EINTR)
-            throw std::system_error(errno, std::generic_category(), "read");
+            throw ReadFailure(errno, std::generic_category(), "read");
     }
 }
 
@@ -39,7 +39,7 @@ bool FdSink::write(std::string_view data)
             continue;
         if (errno == EPIPE)
             return false;
-        throw std::system_error(errno, std::generic_category(), "write");
+        throw WriteFailure(errno, std::generic_category(), "write");
     }
     return true;
 }

@@ -39,7 +39,7 @@ std::size_t FdSource::read(char *buffer, std::size_t capacity)
 {
     const int count = ::_read(m_fd, buffer, static_cast<unsigned>(std::min(capacity, largestTransfer)));
     if (count < 0)
-        throw std::system_error(errno, std::generic_category(), "read");
+        throw ReadFailure(errno, std::generic_category(), "read");
     return static_cast<std::size_t>(count);
 }
 
@@ -49,7 +49,7 @@ bool FdSink::write(std::string_view data)
     // (Wine's, when the reader goes) into EINVAL without saying how much went.
     const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(m_fd));
     if (handle == INVALID_HANDLE_VALUE)
-        throw std::system_error(EBADF, std::generic_category(), "write");
+        throw WriteFailure(EBADF, std::generic_category(), "write");
     while (!data.empty()) {
         DWORD written = 0;
         if (::WriteFile(handle, data.data(), static_cast<DWORD>(std::min(data.size(), largestTransfer)), &written,
@@ -67,7 +67,7 @@ bool FdSink::write(std::string_view data)
         case ERROR_PIPE_NOT_CONNECTED:
             return false;
         default:
-            throw std::system_error(errnoOfWindows(error), std::generic_category(), "write");
+            throw WriteFailure(errnoOfWindows(error), std::generic_category(), "write");
         }
     }
     return true;

@@ -54,14 +54,6 @@ private:
     std::string m_line;
 };
 
-std::string withoutProgramName(std::string line)
-{
-    constexpr std::string_view prefix = "tempolix: ";
-    if (line.starts_with(prefix))
-        line.erase(0, prefix.size());
-    return line;
-}
-
 // A CSV list to a CSV list: the batch loop, into the temporary file.
 ListFileOutcome csvToCsv(int inputFd, const std::string &inputName, OutputFile &out, const ListFileOptions &options)
 {
@@ -77,16 +69,15 @@ ListFileOutcome csvToCsv(int inputFd, const std::string &inputName, OutputFile &
         FdSource input(inputFd);
         FdSink sink(out.fd());
         outcome.status = runBatch(batch, input, sink, errors, &counts);
-    } catch (const std::system_error &error) {
-        const bool reading = std::string_view(error.what()).starts_with("read");
-        return failedListFile(reading ? BatchUsageError : BatchRowFailed,
-                              (reading ? inputName : out.path()) + ": " + systemErrorText(error.code().value()),
-                              options);
+    } catch (const ReadFailure &error) {
+        return failedListFile(BatchUsageError, inputName + ": " + systemErrorText(error.code().value()), options);
+    } catch (const WriteFailure &error) {
+        return failedListFile(BatchRowFailed, out.path() + ": " + systemErrorText(error.code().value()), options);
     }
     outcome.rows = counts.rows;
     outcome.notComputed = counts.failed;
     if (outcome.status == BatchUsageError) {
-        outcome.failure = lines.lines.empty() ? std::string("erreur d'utilisation") : withoutProgramName(lines.lines.front());
+        outcome.failure = std::move(counts.failure);
         return outcome;
     }
     std::vector<std::string> &messages = lines.lines;

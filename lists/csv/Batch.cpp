@@ -332,9 +332,8 @@ public:
         if (m_options.header) {
             if (const std::optional<int> status = header(headerSize))
                 return *status;
-        } else if (const std::string error = planColumns(m_options, nullptr, m_layout.plan); !error.empty()) {
-            m_errors << "tempolix: " << error << '\n';
-            return BatchUsageError;
+        } else if (std::string error = planColumns(m_options, nullptr, m_layout.plan); !error.empty()) {
+            return usageError(std::move(error));
         }
         m_layout.decimalMark = decimalMarkOfStart(std::string_view(start).substr(std::min(headerSize, start.size())),
                                                   start.size() < startSize, m_layout);
@@ -350,7 +349,18 @@ public:
         return m_failed > 0 ? BatchRowFailed : BatchOk;
     }
 
-    BatchCounts counts() const { return {m_rows, m_failed}; }
+    BatchCounts counts() const { return {m_rows, m_failed, m_failure}; }
+
+private:
+    // A run that cannot go on: said, and kept for the outcome as it is.
+    int usageError(std::string failure)
+    {
+        m_errors << "tempolix: " << failure << '\n';
+        m_failure = std::move(failure);
+        return BatchUsageError;
+    }
+
+public:
 
 private:
     using Notes = std::vector<std::pair<std::uint64_t, std::size_t>>;
@@ -379,22 +389,18 @@ private:
                 unterminated = m_in.longRecordInQuotes();
                 quoteLine = 1 + m_in.openQuoteLines();
             }
-            m_errors << "tempolix: " << m_options.inputName << ": la ligne d'en-t\u00eate d\u00e9passe "
-                     << sizeText(m_options.recordLimit);
+            std::string error = m_options.inputName + ": la ligne d'en-t\u00eate d\u00e9passe " + sizeText(m_options.recordLimit);
             if (unterminated)
-                m_errors << " : le guillemet ouvert \u00e0 la ligne " << quoteLine << " n'est pas ferm\u00e9";
-            m_errors << '\n';
-            return BatchUsageError;
+                error += " : le guillemet ouvert \u00e0 la ligne " + std::to_string(quoteLine) + " n'est pas ferm\u00e9";
+            return usageError(std::move(error));
         }
 
         std::vector<std::string> names;
         std::string scratch;
         for (std::string_view cell : allCells(record, m_layout.delimiter))
             names.push_back(foldedName(cellValue(cell, scratch)));
-        if (const std::string error = planColumns(m_options, &names, m_layout.plan); !error.empty()) {
-            m_errors << "tempolix: " << m_options.inputName << ": " << error << '\n';
-            return BatchUsageError;
-        }
+        if (const std::string error = planColumns(m_options, &names, m_layout.plan); !error.empty())
+            return usageError(m_options.inputName + ": " + error);
         m_out.append(record.text);
         if (unterminated) {
             // The input ends inside the header: a name added now would land in the open cell.
@@ -546,6 +552,7 @@ private:
     std::uint64_t m_failed = 0;
     bool m_stopped = false;
     std::string m_messages;
+    std::string m_failure;
 };
 
 } // namespace
