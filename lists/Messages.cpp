@@ -163,8 +163,19 @@ std::string sizeText(std::size_t bytes)
 
 std::string unnamedCellTaken(Field computed, std::size_t column, std::string_view value)
 {
-    std::string text = std::string("colonne ") + roleName(computed) + " : sa place, la colonne " + std::to_string(column + 1)
-        + ", tient \"";
+    std::string text = columnPrefix(computed) + "sa place, la colonne " + std::to_string(column + 1) + ", tient \"";
     appendPrintable(text, value);
     return text + "\", que l'en-t\u00eate ne nomme pas ; ligne laiss\u00e9e telle quelle";
+}
+
+std::string columnPrefix(Field field)
+{
+    std::string text;
+    appendColumnPrefix(text, field);
+    return text;
+}
+
+void appendColumnPrefix(std::string &text, Field field)
+{
+    text.append("colonne ").append(roleName(field)).append(" : ");
 }

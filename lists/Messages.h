@@ -26,6 +26,12 @@ std::string printableName(std::string_view name);
 // UTF-8 character begins.
 void appendEscaped(std::string &text, std::string_view value, std::size_t shown);
 
+// The start of every message about one of a row's quantities: "colonne net : ".
+std::string columnPrefix(Field field);
+// The same, added at the end of `text` (built in place: a list where every
+// row fails says it millions of times).
+void appendColumnPrefix(std::string &text, Field field);
+
 // Why the text of a field's value does not read: `"8h15" n'est pas une heure
 // hh:mm:ss.mmm`, or that it is out of range.
 std::string unreadValue(Field field, TimeReading reading, std::string_view text);

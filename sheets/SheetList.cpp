@@ -145,7 +145,8 @@ private:
     // Reads an input cell; false, with the message, when it does not read.
     bool readInput(Field field, const SheetCell *cell, Milliseconds &value, std::string &error)
     {
-        error.assign("colonne ").append(roleName(field)).append(" : ");
+        error.clear();
+        appendColumnPrefix(error, field);
         if (!cell || cell->kind == CellKind::Empty) {
             error += "cellule vide";
             return false;
@@ -211,7 +212,7 @@ private:
         }
         Milliseconds result = 0;
         if (computed && !m_rule(values[0], values[1], result)) {
-            report(m_outputColumn, row.index, std::string("colonne ") + roleName(m_computed) + " : " + resultOutOfRange());
+            report(m_outputColumn, row.index, columnPrefix(m_computed) + resultOutOfRange());
             computed = false;
         }
         SheetCell *target = cellAt(row, m_outputColumn);

@@ -107,11 +107,11 @@ std::string planColumns(const BatchOptions &options, const std::vector<std::stri
         const std::string &column = options.columns[static_cast<std::size_t>(field)];
         if (const auto number = columnNumber(column)) {
             if (names && *number >= names->size())
-                error = std::string("colonne ") + roleName(field) + " : l'en-tête n'a pas de colonne " + column;
+                error = columnPrefix(field) + "l'en-tête n'a pas de colonne " + column;
             return number;
         }
         if (!names) {
-            error = std::string("colonne ") + roleName(field) + " : \"" + printable(column)
+            error = columnPrefix(field) + "\"" + printable(column)
                 + "\" n'est pas un numéro de colonne (une liste sans en-tête n'a pas de noms)";
             return std::nullopt;
         }
@@ -120,7 +120,7 @@ std::string planColumns(const BatchOptions &options, const std::vector<std::stri
             if ((*names)[i] == folded)
                 return i;
         }
-        error = std::string("colonne ") + roleName(field) + " : l'en-tête n'a pas de colonne \"" + printable(column)
+        error = columnPrefix(field) + "l'en-tête n'a pas de colonne \"" + printable(column)
             + '"';
         return std::nullopt;
     };
@@ -138,7 +138,7 @@ std::string planColumns(const BatchOptions &options, const std::vector<std::stri
         if (!error.empty())
             return error;
         if (!column)
-            return std::string("colonne ") + roleName(field) + " : absente de l'en-tête (indiquez-la avec --"
+            return columnPrefix(field) + "absente de l'en-tête (indiquez-la avec --"
                 + roleName(field) + " COLONNE)";
         plan.inputs[i] = *column;
     }

@@ -9,7 +9,7 @@ namespace {
 
 std::string missing(Field field, std::size_t cellCount)
 {
-    return std::string("colonne ") + roleName(field) + " : absente, la ligne a " + std::to_string(cellCount)
+    return columnPrefix(field) + "absente, la ligne a " + std::to_string(cellCount)
         + (cellCount == 1 ? " cellule" : " cellules");
 }
 
@@ -72,14 +72,15 @@ bool ListRow::compute(const CsvRecord &record, std::string &error)
         const std::string_view text = cellValue(m_cells.cell(i), m_scratch);
         if (const TimeReading reading = readCell(m_inputs[i], text, values[i]); reading != TimeReading::Read) {
             // Built in place: a list where every row fails writes millions of these.
-            error.assign("colonne ").append(roleName(m_inputs[i])).append(" : ");
+            error.clear();
+            appendColumnPrefix(error, m_inputs[i]);
             appendUnreadValue(error, m_inputs[i], reading, text);
             return false;
         }
     }
     Milliseconds result = 0;
     if (!m_rule(values[0], values[1], result)) {
-        error = std::string("colonne ") + roleName(m_computed) + " : " + resultOutOfRange();
+        error = columnPrefix(m_computed) + resultOutOfRange();
         return false;
     }
     // A decimal mark that also separates cells needs the cell quoted.
