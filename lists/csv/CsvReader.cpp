@@ -36,8 +36,7 @@ namespace {
 void CsvScanner::startRecord(std::size_t position)
 {
     m_position = position;
-    m_state = State::Outside;
-    m_cellStart = true;
+    m_state = CsvState::CellStart;
     m_sawQuote = false;
     m_lastOpening = none;
 }
@@ -65,24 +64,26 @@ std::size_t CsvScanner::walk(const char *data, std::size_t end, bool firstOnly)
     std::size_t lastEnd = none;
     std::size_t p = m_position;
     while (p < end) {
-        if (m_state == State::Quoted) {
+        if (m_state == CsvState::Quoted) {
+            // Nothing but a quote changes anything inside quotes.
             const void *quote = std::memchr(data + p, '"', end - p);
             if (!quote) {
                 p = end;
                 break;
             }
             p = static_cast<std::size_t>(static_cast<const char *>(quote) - data) + 1;
-            m_state = State::AfterClosingQuote;
+            m_state = CsvState::AfterQuote;
             continue;
         }
-        if (m_state == State::AfterClosingQuote) {
-            m_state = data[p] == '"' ? State::Quoted : State::Outside;
-            if (m_state == State::Quoted) {
+        if (m_state == CsvState::AfterQuote) {
+            if (data[p] == '"') {
                 // Two quotes stand for one: still inside.
+                m_state = CsvState::Quoted;
                 ++p;
                 continue;
             }
-            m_cellStart = false;
+            // The cell goes on unquoted; this byte is looked at below.
+            m_state = CsvState::InCell;
         }
 
         // Outside quotes: the next quote, found once for all the records before it.
@@ -99,7 +100,7 @@ std::size_t CsvScanner::walk(const char *data, std::size_t end, bool firstOnly)
         if (firstOnly) {
             if (const void *newline = std::memchr(data + p, '\n', quote - p)) {
                 m_position = static_cast<std::size_t>(static_cast<const char *>(newline) - data) + 1;
-                m_cellStart = true;
+                m_state = CsvState::CellStart;
                 return m_position;
             }
         } else if (const std::size_t newline = std::string_view(data + p, quote - p).rfind('\n');
@@ -108,18 +109,19 @@ std::size_t CsvScanner::walk(const char *data, std::size_t end, bool firstOnly)
         }
         if (quote == end) {
             if (end > p)
-                m_cellStart = data[end - 1] == m_delimiter || data[end - 1] == '\n';
+                m_state = data[end - 1] == m_delimiter || data[end - 1] == '\n' ? CsvState::CellStart : CsvState::InCell;
             p = end;
             break;
         }
         // A quote opens a cell only at its start; elsewhere it is a character of the cell.
-        const bool opens = quote == p ? m_cellStart : data[quote - 1] == m_delimiter || data[quote - 1] == '\n';
+        const bool opens = quote == p ? m_state == CsvState::CellStart
+                                      : data[quote - 1] == m_delimiter || data[quote - 1] == '\n';
         m_sawQuote = true;
         if (opens) {
-            m_state = State::Quoted;
+            m_state = CsvState::Quoted;
             m_lastOpening = quote;
         } else {
-            m_cellStart = false;
+            m_state = CsvState::InCell;
         }
         p = quote + 1;
     }
@@ -244,24 +246,9 @@ void CellFinder::walk(const CsvRecord &record)
             ++index;
         }
     } else {
-        bool inQuote = false;
-        bool justClosed = false;
+        CsvState state = CsvState::CellStart;
         for (; p < end; ++p) {
-            const char c = *p;
-            if (inQuote) {
-                if (c == '"') {
-                    inQuote = false;
-                    justClosed = true;
-                }
-                continue;
-            }
-            if (c == '"' && (p == cellStart || justClosed)) {
-                inQuote = true;
-                justClosed = false;
-                continue;
-            }
-            justClosed = false;
-            if (c == m_delimiter) {
+            if (csvStep(state, *p, static_cast<unsigned char>(m_delimiter)) == CsvEvent::CellEnd) {
                 if (take<Near>(index, cellStart, p)) {
                     m_count = index + 2;
                     return;
@@ -281,24 +268,9 @@ std::vector<std::string_view> allCells(const CsvRecord &record, char delimiter)
     const char *p = record.text.data();
     const char *end = p + record.text.size();
     const char *cellStart = p;
-    bool inQuote = false;
-    bool justClosed = false;
+    CsvState state = CsvState::CellStart;
     for (; p < end; ++p) {
-        const char c = *p;
-        if (inQuote) {
-            if (c == '"') {
-                inQuote = false;
-                justClosed = true;
-            }
-            continue;
-        }
-        if (c == '"' && (p == cellStart || justClosed)) {
-            inQuote = true;
-            justClosed = false;
-            continue;
-        }
-        justClosed = false;
-        if (c == delimiter) {
+        if (csvStep(state, *p, static_cast<unsigned char>(delimiter)) == CsvEvent::CellEnd) {
             cells.emplace_back(cellStart, static_cast<std::size_t>(p - cellStart));
             cellStart = p + 1;
         }
@@ -310,27 +282,11 @@ std::vector<std::string_view> allCells(const CsvRecord &record, char delimiter)
 std::string_view quotedCellValue(std::string_view raw, std::string &scratch)
 {
     scratch.clear();
-    bool inQuote = false;
-    bool justClosed = false;
-    for (char c : raw) {
-        if (inQuote) {
-            if (c == '"') {
-                inQuote = false;
-                justClosed = true;
-            } else {
-                scratch += c;
-            }
-            continue;
-        }
-        if (c == '"' && (scratch.empty() || justClosed)) {
-            if (justClosed)
-                scratch += '"';
-            inQuote = true;
-            justClosed = false;
-            continue;
-        }
-        justClosed = false;
-        scratch += c;
+    // One cell: its delimiters and line breaks are quoted, the quoting goes.
+    CsvState state = CsvState::CellStart;
+    for (const char c : raw) {
+        if (csvStep(state, c, noDelimiter) != CsvEvent::Quote)
+            scratch += c;
     }
     return scratch;
 }

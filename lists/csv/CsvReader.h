@@ -9,13 +9,76 @@
 // What is said of a record whose quoted cell the input leaves open.
 constexpr const char *unterminatedQuote = "une cellule entre guillemets reste ouverte jusqu'à la fin de l'entrée";
 
+// The CSV grammar (RFC 4180), one byte at a time: every walk over a list's
+// bytes follows it. A double quote opens a quoted cell only at the start of
+// a cell; inside one, two quotes stand for one and a lone quote closes it;
+// after it the cell goes on unquoted. Outside quotes a delimiter ends a cell
+// and a line break a record. Where a walk skips ahead (memchr for a quote or
+// a line break, eight bytes at a time for a delimiter), it skips only bytes
+// that change nothing here.
+enum class CsvState : unsigned char {
+    CellStart,  // outside quotes, at the start of a cell
+    InCell,     // outside quotes, inside a cell
+    Quoted,     // inside a quoted cell
+    AfterQuote, // just after a quote that may close the quoted cell or double itself
+};
+
+enum class CsvEvent : unsigned char {
+    Byte,      // a byte of the cell's value
+    Quote,     // a quote of the quoting, not of the value
+    CellEnd,   // a delimiter
+    RecordEnd, // a line break
+};
+
+// The delimiter of a walk within one cell, which none ends.
+constexpr int noDelimiter = 256;
+
+// The step from `state` over `c`; `delimiter` as an unsigned char's value,
+// or noDelimiter.
+[[gnu::always_inline]] inline CsvEvent csvStep(CsvState &state, char c, int delimiter)
+{
+    switch (state) {
+    case CsvState::Quoted:
+        if (c == '"') {
+            state = CsvState::AfterQuote;
+            return CsvEvent::Quote;
+        }
+        return CsvEvent::Byte;
+    case CsvState::AfterQuote:
+        if (c == '"') {
+            state = CsvState::Quoted;
+            return CsvEvent::Byte;
+        }
+        break;
+    case CsvState::CellStart:
+        if (c == '"') {
+            state = CsvState::Quoted;
+            return CsvEvent::Quote;
+        }
+        break;
+    case CsvState::InCell:
+        break;
+    }
+    if (static_cast<unsigned char>(c) == delimiter) {
+        state = CsvState::CellStart;
+        return CsvEvent::CellEnd;
+    }
+    if (c == '\n') {
+        state = CsvState::CellStart;
+        return CsvEvent::RecordEnd;
+    }
+    state = CsvState::InCell;
+    return CsvEvent::Byte;
+}
+
 // Where records end in CSV bytes (RFC 4180): at a line break outside quoted
 // cells. A double quote opens a quoted cell only at the start of a cell;
 // inside one, two quotes stand for one and a lone quote closes it.
 //
 // The walk keeps its state between calls, so that bytes arriving in pieces
 // are each looked at once: quotes and line breaks are found with memchr, and
-// a byte is looked at alone only where a quote is.
+// a byte is looked at alone only where a quote is. Its states are the
+// grammar's (csvStep); the table test of the grammar runs through it too.
 class CsvScanner
 {
 public:
@@ -35,7 +98,7 @@ public:
 
     std::size_t position() const { return m_position; }
     // Inside a quoted cell where the walk stands.
-    bool inQuotes() const { return m_state == State::Quoted; }
+    bool inQuotes() const { return m_state == CsvState::Quoted; }
     // The last quote that opened a cell, or none; and whether the record
     // started last has a quote in it up to where the walk stands.
     std::size_t lastOpeningQuote() const { return m_lastOpening; }
@@ -44,14 +107,10 @@ public:
     void shift(std::size_t count);
 
 private:
-    enum class State { Outside, Quoted, AfterClosingQuote };
-
     std::size_t walk(const char *data, std::size_t end, bool firstOnly);
 
     char m_delimiter = ',';
-    State m_state = State::Outside;
-    // Outside quotes, the walk stands at the start of a cell.
-    bool m_cellStart = true;
+    CsvState m_state = CsvState::CellStart;
     bool m_sawQuote = false;
     std::size_t m_position = 0;
     std::size_t m_lastOpening = none;

@@ -185,20 +185,8 @@ void StreamedRow::write(std::string_view piece, OutputBuffer &out)
     std::size_t passing = 0;
     for (std::size_t i = 0; m_column && i < piece.size(); ++i) {
         const char c = piece[i];
-        bool ends = false;
-        if (m_inQuote) {
-            if (c == '"') {
-                m_inQuote = false;
-                m_justClosed = true;
-            }
-        } else if (c == '"' && (m_cellStart || m_justClosed)) {
-            m_inQuote = true;
-            m_justClosed = m_cellStart = false;
-        } else {
-            m_justClosed = false;
-            m_cellStart = c == m_delimiter;
-            ends = c == m_delimiter || c == '\n';
-        }
+        const CsvEvent event = csvStep(m_state, c, static_cast<unsigned char>(m_delimiter));
+        const bool ends = event == CsvEvent::CellEnd || event == CsvEvent::RecordEnd;
         if (m_holding) {
             if (ends) {
                 // Past the cell: the rest of the record passes.
@@ -210,7 +198,7 @@ void StreamedRow::write(std::string_view piece, OutputBuffer &out)
             }
             continue;
         }
-        if (c == m_delimiter && ends && ++m_index == *m_column) {
+        if (event == CsvEvent::CellEnd && ++m_index == *m_column) {
             out.append(piece.substr(passing, i + 1 - passing));
             passing = i + 1;
             m_holding = true;

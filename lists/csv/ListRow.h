@@ -100,9 +100,7 @@ private:
     char m_delimiter;
     std::optional<std::size_t> m_column;
     std::size_t m_index = 0;
-    bool m_inQuote = false;
-    bool m_justClosed = false;
-    bool m_cellStart = true;
+    CsvState m_state = CsvState::CellStart;
     bool m_holding = false;
     std::string m_held;
 };

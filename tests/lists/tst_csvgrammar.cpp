@@ -10,7 +10,8 @@
 // write) as one table, run through every way the engine reads a list: the
 // reader over bytes in memory, the input that hands out runs of records
 // whatever its reads cut (here a byte at a time, and in small blocks), and
-// the walks over a record's cells, all of them and the few a row needs.
+// the walks over a record's cells, all of them and the few a row needs; and
+// first the grammar's own step (csvStep), byte by byte.
 class CsvGrammarTest : public QObject
 {
     Q_OBJECT
@@ -102,6 +103,56 @@ void CsvGrammarTest::grammar()
     QFETCH(char, delimiter);
     QFETCH(std::vector<Expected>, records);
     const std::string_view bytes(input.constData(), std::size_t(input.size()));
+
+    // The grammar's own step, byte by byte: the cells' values and where
+    // records end.
+    {
+        std::vector<Expected> stepped(1);
+        CsvState state = CsvState::CellStart;
+        std::string cell;
+        for (const char c : bytes) {
+            switch (csvStep(state, c, static_cast<unsigned char>(delimiter))) {
+            case CsvEvent::Byte:
+                cell += c;
+                break;
+            case CsvEvent::Quote:
+                break;
+            case CsvEvent::CellEnd:
+                stepped.back().cells.push_back(std::move(cell));
+                cell.clear();
+                break;
+            case CsvEvent::RecordEnd:
+                // A carriage return before the line feed is the line end's.
+                if (!cell.empty() && cell.back() == '\r') {
+                    cell.pop_back();
+                    stepped.back().lineEnd = "\r\n";
+                } else {
+                    stepped.back().lineEnd = "\n";
+                }
+                stepped.back().cells.push_back(std::move(cell));
+                cell.clear();
+                stepped.emplace_back();
+                break;
+            }
+        }
+        if (state == CsvState::Quoted) {
+            stepped.back() = Expected{{}, "", true};
+        } else if (!cell.empty() || !stepped.back().cells.empty() || state == CsvState::AfterQuote) {
+            if (!cell.empty() && cell.back() == '\r') {
+                cell.pop_back();
+                stepped.back().lineEnd = "\r";
+            }
+            stepped.back().cells.push_back(std::move(cell));
+        } else {
+            stepped.pop_back();
+        }
+        QCOMPARE(stepped.size(), records.size());
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            QCOMPARE(stepped[k].unterminated, records[k].unterminated);
+            QCOMPARE(show(stepped[k].cells), show(records[k].cells));
+            QCOMPARE(QByteArray::fromStdString(stepped[k].lineEnd), QByteArray::fromStdString(records[k].lineEnd));
+        }
+    }
 
     // The reader over bytes in memory, and the cell walks over its records.
     std::vector<Got> whole;
