@@ -2,6 +2,7 @@
 
 #include "ListJob.h"
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,8 @@ using ListFileRunner = int (*)(const std::string &input, const std::string &outp
 // fails), 2 a usage error. Without `listFiles`, --sheet is refused (the
 // launcher starts the workbooks' program for it instead).
 int runCommandLine(int argc, const char *const *argv, ListFileRunner listFiles = nullptr);
+// The same, saying what goes wrong on `errors` rather than standard error.
+int runCommandLine(int argc, const char *const *argv, ListFileRunner listFiles, std::ostream &errors);
 
 // The text of --help and of --version.
 const char *helpText();

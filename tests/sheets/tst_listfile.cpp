@@ -7,7 +7,6 @@
 #include <QTest>
 
 #include <filesystem>
-#include <iostream>
 #include <sstream>
 #include <system_error>
 
@@ -189,9 +188,7 @@ void ListFileTest::listOptionErrors()
     for (const std::string &word : words)
         argv.push_back(word.c_str());
     std::ostringstream errors;
-    std::streambuf *const standardError = std::cerr.rdbuf(errors.rdbuf());
-    const int status = runCommandLine(int(argv.size()), argv.data());
-    std::cerr.rdbuf(standardError);
+    const int status = runCommandLine(int(argv.size()), argv.data(), nullptr, errors);
     QCOMPARE(status, 2);
     QCOMPARE(QString::fromStdString(errors.str()), said);
 }
