@@ -2,6 +2,7 @@
 
 #include "ByteStreams.h"
 #include "CalculatorState.h"
+#include "Columns.h"
 #include "ListJob.h"
 
 #include <optional>
@@ -17,21 +18,6 @@
 // counts them. A closed output ends the run quietly.
 int runBatch(const BatchOptions &options, ByteSource &input, ByteSink &output, std::ostream &errors,
              BatchCounts *counts = nullptr);
-
-// Finds the columns from the options and the header's names, folded by
-// foldedName() (none for a list without a header). Returns an error message,
-// or an empty text.
-struct ColumnPlan;
-std::string planColumns(const BatchOptions &options, const std::vector<std::string> *names, ColumnPlan &plan);
-
-// A header cell reduced for matching: blanks around it dropped, letters in
-// lower case, accents of Latin letters taken off, whether written in UTF-8
-// (as one character or as a letter and a combining accent) or in Latin-1 or
-// Windows-1252 (a text that is not valid UTF-8 is read so).
-std::string foldedName(std::string_view name);
-
-// Which quantity a header cell names ("Départ", "finish", "Temps net"...).
-std::optional<Field> fieldOfHeader(std::string_view name);
 
 // The decimal mark of computed times in a list of that delimiter whose own
 // times show none: ',' in a list of ';' or tabs (as a spreadsheet exports

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Columns.h"
 #include "Computation.h"
 #include "CsvReader.h"
 #include "OutputBuffer.h"
@@ -8,21 +9,6 @@
 #include <array>
 #include <optional>
 #include <string>
-
-// Where each quantity is in a record.
-struct ColumnPlan {
-    std::array<std::size_t, 2> inputs{0, 1};
-    // The column the computed cell is written into, where the header (or an
-    // option) names one.
-    std::optional<std::size_t> output;
-    // Otherwise the cell is added as a new column: after the header's last
-    // cell (this is the header's cell count), or after each row's own last
-    // cell (0, without a header). The place comes from the header alone: the
-    // list streams, and one read from standard input cannot be read twice.
-    // A row longer than the header gets its result in the cell there when
-    // that is empty; one that holds a value there is left as it is.
-    std::size_t addedAt = 0;
-};
 
 // What every row of one list shares.
 struct ListLayout {
