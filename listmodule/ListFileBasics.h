@@ -14,7 +14,7 @@
 // and writes them: which names are lists, the output's proposed name and
 // what a run found. Header only, over the logic library, so that the window
 // decides on a drag and proposes a name without loading the list module
-// (ListsModule.h) and the zip, XML and workbook libraries behind it.
+// (ListModuleTable.h) and the zip, XML and workbook libraries behind it.
 
 enum class ListFormat { Csv, Xlsx, Ods };
 

@@ -1,6 +1,6 @@
 // The module that the window program loads for a dropped list: the entry
-// point of ListsModule.h over computeListFile (sheets/ListFile.h).
-#include "ListsModule.h"
+// point of ListModuleTable.h over computeListFile (sheets/ListFile.h).
+#include "ListModuleTable.h"
 
 #include "ListFile.h"
 
