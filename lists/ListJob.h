@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 // A list job as every engine runs it: what it is asked (the options) and
 // what it found (BatchCounts, ListFileOutcome in ListFileBasics.h).
@@ -56,6 +57,8 @@ struct BatchCounts {
     // Why a run that was a usage error did not go through, as said on the
     // errors after "tempolix: ".
     std::string failure;
+    // The first few row messages, as said (ListFileOutcome::firstMessages).
+    std::vector<std::string> firstMessages;
 };
 
 // The list's options are a CSV list's (BatchOptions: mode, header, columns,

@@ -7,52 +7,10 @@
 #include "SheetList.h"
 
 #include <cerrno>
-#include <streambuf>
+#include <ostream>
 #include <system_error>
 
 namespace {
-
-// The lines a run writes to standard error, passed on as they come and the
-// first few kept for the outcome.
-class MessageLines : public std::streambuf
-{
-public:
-    MessageLines(std::ostream *forward, std::size_t kept) : m_forward(forward), m_kept(kept) {}
-
-    std::vector<std::string> lines;
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        if (c != traits_type::eof()) {
-            const char ch = traits_type::to_char_type(c);
-            xsputn(&ch, 1);
-        }
-        return traits_type::not_eof(c);
-    }
-
-    std::streamsize xsputn(const char *data, std::streamsize count) override
-    {
-        if (m_forward)
-            m_forward->write(data, count);
-        std::string_view text(data, static_cast<std::size_t>(count));
-        while (!text.empty() && lines.size() < m_kept) {
-            const std::size_t end = text.find('\n');
-            m_line.append(text.substr(0, end));
-            if (end == std::string_view::npos)
-                break;
-            lines.push_back(std::move(m_line));
-            m_line.clear();
-            text.remove_prefix(end + 1);
-        }
-        return count;
-    }
-
-private:
-    std::ostream *m_forward;
-    std::size_t m_kept;
-    std::string m_line;
-};
 
 // A CSV list to a CSV list: the batch loop, into the temporary file.
 ListFileOutcome csvToCsv(int inputFd, const std::string &inputName, OutputFile &out, const ListFileOptions &options)
@@ -60,9 +18,9 @@ ListFileOutcome csvToCsv(int inputFd, const std::string &inputName, OutputFile &
     BatchOptions batch = options;
     batch.inputName = inputName;
 
-    // One more line than kept: the last line counting the rows, when they all were.
-    MessageLines lines(options.errors, listFileMessagesKept + 1);
-    std::ostream errors(&lines);
+    // The messages go where the options say, or nowhere: the outcome has the first few.
+    std::ostream nowhere(nullptr);
+    std::ostream &errors = options.errors ? *options.errors : nowhere;
     ListFileOutcome outcome;
     BatchCounts counts;
     try {
@@ -80,12 +38,7 @@ ListFileOutcome csvToCsv(int inputFd, const std::string &inputName, OutputFile &
         outcome.failure = std::move(counts.failure);
         return outcome;
     }
-    std::vector<std::string> &messages = lines.lines;
-    if (counts.failed > 0 && messages.size() <= listFileMessagesKept)
-        messages.pop_back();
-    if (messages.size() > listFileMessagesKept)
-        messages.resize(listFileMessagesKept);
-    outcome.firstMessages = std::move(messages);
+    outcome.firstMessages = std::move(counts.firstMessages);
     return outcome;
 }
 

@@ -205,7 +205,7 @@ public:
         return m_failed > 0 ? BatchRowFailed : BatchOk;
     }
 
-    BatchCounts counts() const { return {m_rows, m_failed, m_failure}; }
+    BatchCounts counts() const { return {m_rows, m_failed, m_failure, m_firstMessages}; }
 
 private:
     // A run that cannot go on: said, and kept for the outcome as it is.
@@ -262,7 +262,9 @@ private:
             // The input ends inside the header: a name added now would land in the open cell.
             m_out.append(record.lineEnd);
             m_out.flush();
-            m_errors << m_options.inputName << ':' << quoteLine << ": " << unterminatedQuote << '\n';
+            const std::string message = m_options.inputName + ':' + std::to_string(quoteLine) + ": " + unterminatedQuote;
+            m_errors << message << '\n';
+            m_firstMessages.push_back(message);
             return BatchRowFailed;
         }
         if (!m_layout.plan.output) {
@@ -391,6 +393,8 @@ private:
             m_messages.append(number, std::to_chars(number, number + sizeof number, m_line + at - 1).ptr);
             m_messages += ": ";
             m_messages.append(text, from, end - from);
+            if (m_firstMessages.size() < listFileMessagesKept)
+                m_firstMessages.push_back(m_messages.substr(m_messages.rfind('\n') + 1));
             m_messages += '\n';
             from = end;
         }
@@ -409,6 +413,7 @@ private:
     bool m_stopped = false;
     std::string m_messages;
     std::string m_failure;
+    std::vector<std::string> m_firstMessages;
 };
 
 } // namespace
