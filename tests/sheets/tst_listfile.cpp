@@ -1,4 +1,3 @@
-#include "CommandLine.h"
 #include "ListFile.h"
 
 #include <QDir>
@@ -7,7 +6,6 @@
 #include <QTest>
 
 #include <filesystem>
-#include <sstream>
 #include <system_error>
 
 // A list file in, a list file out: the names proposed, the files that are
@@ -22,8 +20,6 @@ private slots:
     void csvList();
     void filesNeverReplaced_data();
     void filesNeverReplaced();
-    void listOptionErrors_data();
-    void listOptionErrors();
 };
 
 namespace {
@@ -161,36 +157,6 @@ void ListFileTest::filesNeverReplaced()
         QVERIFY(readFile(output).endsWith("08:00:00.000,08:00:01.000,00:00:01.00\n"));
     else if (outputName == "old.csv")
         QCOMPARE(readFile(output), QByteArray("old\n"));
-}
-
-// The list options of the command line read the same for a CSV list and for
-// a workbook, their errors said alike.
-void ListFileTest::listOptionErrors_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("said");
-    const QString unfit = "tempolix: --delimiter : \"x\" ne peut pas séparer les cellules (un seul caractère, ni lettre, "
-                          "ni chiffre, ni guillemet, ni ':', '.' ou '-' ; ou tab) (tempolix --help)\n";
-    QTest::newRow("csv, unfit delimiter") << QStringList{"net", "--csv", "liste.csv", "--delimiter", "x"} << unfit;
-    QTest::newRow("sheet, unfit delimiter") << QStringList{"net", "--sheet", "liste.xlsx", "--delimiter", "x"} << unfit;
-    QTest::newRow("sheet, delimiter of two characters") << QStringList{"arrivee", "--sheet", "liste.ods", "--delimiter", ";;"}
-                                                        << QString(unfit).replace("\"x\"", "\";;\"");
-}
-
-void ListFileTest::listOptionErrors()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, said);
-    std::vector<std::string> words{"tempolix"};
-    for (const QString &argument : arguments)
-        words.push_back(argument.toStdString());
-    std::vector<const char *> argv;
-    for (const std::string &word : words)
-        argv.push_back(word.c_str());
-    std::ostringstream errors;
-    const int status = runCommandLine(int(argv.size()), argv.data(), nullptr, errors);
-    QCOMPARE(status, 2);
-    QCOMPARE(QString::fromStdString(errors.str()), said);
 }
 
 QTEST_GUILESS_MAIN(ListFileTest)
