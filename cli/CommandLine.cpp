@@ -3,13 +3,13 @@
 #include "Batch.h"
 #include "ByteStreams.h"
 #include "Computation.h"
-#include "ListFile.h"
 #include "Messages.h"
 
 #include <CLI/App.hpp>
 #include <CLI/Config.hpp>
 #include <CLI/Formatter.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <iostream>
@@ -36,13 +36,13 @@ struct CommandArguments {
     bool help = false;
 };
 
-int usageError(const std::string &message)
+int usageError(std::ostream &errors, const std::string &message)
 {
-    std::cerr << "tempolix: " << message << " (tempolix --help)\n";
+    errors << "tempolix: " << message << " (tempolix --help)\n";
     return BatchUsageError;
 }
 
-bool writeOut(std::string_view text)
+bool writeOut(std::ostream &errors, std::string_view text)
 {
     try {
         FdSink out(standardOutput);
@@ -50,7 +50,7 @@ bool writeOut(std::string_view text)
         out.write(text);
         return true;
     } catch (const std::system_error &error) {
-        std::cerr << "tempolix: sortie standard : " << systemErrorText(error.code().value()) << '\n';
+        errors << "tempolix: sortie standard : " << systemErrorText(error.code().value()) << '\n';
         return false;
     }
 }
@@ -106,7 +106,7 @@ std::string upper(const char *name)
     return text;
 }
 
-int runOne(CalcMode mode, const CommandArguments &arguments)
+int runOne(CalcMode mode, const CommandArguments &arguments, std::ostream &errors)
 {
     const auto inputs = inputFields(mode);
     std::array<Milliseconds, 2> values{};
@@ -114,17 +114,17 @@ int runOne(CalcMode mode, const CommandArguments &arguments)
         // Nothing on a command line separates cells: ',' is a decimal mark as well as '.'.
         const TimeReading reading = readFieldValue(inputs[i], arguments.values[i], true, values[i]);
         if (reading != TimeReading::Read) {
-            std::cerr << "tempolix: " << upper(roleName(inputs[i])) << " : "
+            errors << "tempolix: " << upper(roleName(inputs[i])) << " : "
                       << unreadValue(inputs[i], reading, arguments.values[i]) << '\n';
             return BatchRowFailed;
         }
     }
     Milliseconds result = 0;
     if (!RowRule(mode)(values[0], values[1], result)) {
-        std::cerr << "tempolix: " << upper(roleName(computedField(mode))) << " : " << resultOutOfRange() << '\n';
+        errors << "tempolix: " << upper(roleName(computedField(mode))) << " : " << resultOutOfRange() << '\n';
         return BatchRowFailed;
     }
-    return writeOut(windowText(mode, result, arguments.netToMillisecond) + '\n') ? BatchOk : BatchRowFailed;
+    return writeOut(errors, windowText(mode, result, arguments.netToMillisecond) + '\n') ? BatchOk : BatchRowFailed;
 }
 
 // The options of a list, CSV or workbook, from the arguments: the usage
@@ -146,18 +146,18 @@ std::string readListOptions(CalcMode mode, const CommandArguments &arguments, Ba
     return {};
 }
 
-int runList(CalcMode mode, const CommandArguments &arguments)
+int runList(CalcMode mode, const CommandArguments &arguments, std::ostream &errors)
 {
     BatchOptions options;
     if (const std::string error = readListOptions(mode, arguments, options); !error.empty())
-        return usageError(error);
+        return usageError(errors, error);
 
     int fd = standardInput;
     options.inputName = arguments.csv == "-" ? "stdin" : arguments.csv;
     if (arguments.csv != "-") {
         fd = openForReading(arguments.csv);
         if (fd < 0) {
-            std::cerr << "tempolix: " << arguments.csv << ": " << systemErrorText(errno) << '\n';
+            errors << "tempolix: " << arguments.csv << ": " << systemErrorText(errno) << '\n';
             return BatchUsageError;
         }
     }
@@ -165,14 +165,15 @@ int runList(CalcMode mode, const CommandArguments &arguments)
     try {
         FdSource input(fd);
         FdSink output(standardOutput);
-        status = runBatch(options, input, output, std::cerr);
-    } catch (const std::system_error &error) {
+        status = runBatch(options, input, output, errors);
+    } catch (const ReadFailure &error) {
         // A list that cannot be read (a folder, a failing disk) is the same
         // error as one that cannot be opened; output that fails is a failed run.
-        const bool reading = std::string_view(error.what()).starts_with("read");
-        std::cerr << "tempolix: " << (reading ? options.inputName + ": " : std::string("sortie standard : "))
-                  << systemErrorText(error.code().value()) << '\n';
-        status = reading ? BatchUsageError : BatchRowFailed;
+        errors << "tempolix: " << options.inputName << ": " << systemErrorText(error.code().value()) << '\n';
+        status = BatchUsageError;
+    } catch (const WriteFailure &error) {
+        errors << "tempolix: sortie standard : " << systemErrorText(error.code().value()) << '\n';
+        status = BatchRowFailed;
     }
     if (fd != standardInput)
         closeDescriptor(fd);
@@ -180,21 +181,19 @@ int runList(CalcMode mode, const CommandArguments &arguments)
 }
 
 // A workbook (or a CSV file) to a file named by -o, or beside it.
-int runSheet(CalcMode mode, const CommandArguments &arguments)
+int runSheet(CalcMode mode, const CommandArguments &arguments, ListFileRunner listFiles, std::ostream &errors)
 {
     ListFileOptions options;
     if (const std::string error = readListOptions(mode, arguments, options); !error.empty())
-        return usageError(error);
+        return usageError(errors, error);
     options.overwrite = arguments.force;
-    options.errors = &std::cerr;
-    if (!listFileRunner)
-        return usageError("--sheet : ce programme ne lit pas les classeurs");
-    return listFileRunner(arguments.sheet, arguments.output, options);
+    options.errors = &errors;
+    if (!listFiles)
+        return usageError(errors, "--sheet : ce programme ne lit pas les classeurs");
+    return listFiles(arguments.sheet, arguments.output, options);
 }
 
 } // namespace
-
-ListFileRunner listFileRunner = nullptr;
 
 bool namesWorkbookCommand(int argc, const char *const *argv)
 {
@@ -212,22 +211,43 @@ bool namesWorkbookCommand(int argc, const char *const *argv)
 
 bool namesCommand(int argc, const char *const *argv)
 {
-    if (argc < 2)
-        return false;
-    const std::string_view first = argv[1];
-    return first.empty() || first.front() != '-' || first == "-h" || first == "--help" || first == "--version";
+    return argc >= 2 && !isWindowOption(argv[1]);
 }
 
-int runCommandLine(int argc, const char *const *argv)
+bool isWindowOption(std::string_view argument)
+{
+    // Qt reads its options with one dash or two, their values after them or
+    // after '=' (QGuiApplication's, QApplication's and the X11 platform's).
+    static constexpr std::string_view qtOptions[] = {
+        "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
+        "qwindowicon", "qwindowtitle", "reverse", "session", "style", "stylesheet", "widgetcount", "display",
+        "geometry", "title", "icon", "name", "dograb", "nograb", "sync", "testability",
+    };
+    if (!argument.starts_with('-'))
+        return false;
+    argument.remove_prefix(argument.starts_with("--") ? 2 : 1);
+    argument = argument.substr(0, argument.find('='));
+    return std::find(std::begin(qtOptions), std::end(qtOptions), argument) != std::end(qtOptions);
+}
+
+int runCommandLine(int argc, const char *const *argv, ListFileRunner listFiles)
+{
+    return runCommandLine(argc, argv, listFiles, std::cerr);
+}
+
+int runCommandLine(int argc, const char *const *argv, ListFileRunner listFiles, std::ostream &errors)
 {
     const std::string_view first = argc > 1 ? argv[1] : "";
     if (first == "-h" || first == "--help")
-        return writeOut(helpText()) ? BatchOk : BatchRowFailed;
+        return writeOut(errors, helpText()) ? BatchOk : BatchRowFailed;
     if (first == "--version")
-        return writeOut(versionText()) ? BatchOk : BatchRowFailed;
+        return writeOut(errors, versionText()) ? BatchOk : BatchRowFailed;
     const auto mode = modeOfCommand(first);
+    if (!mode && first.starts_with('-'))
+        return usageError(errors, '"' + printable(first)
+                          + "\" avant la commande : les commandes sont net, arrivee, depart, suivies de leurs options");
     if (!mode)
-        return usageError("commande inconnue \"" + printable(first) + "\" ; les commandes sont net, arrivee, depart");
+        return usageError(errors, "commande inconnue \"" + printable(first) + "\" ; les commandes sont net, arrivee, depart");
 
     CommandArguments arguments;
     CLI::App app("", "tempolix " + std::string(first));
@@ -248,38 +268,38 @@ int runCommandLine(int argc, const char *const *argv)
     try {
         app.parse(argc - 1, argv + 1);
     } catch (const CLI::ParseError &error) {
-        return usageError(std::string(first) + " : " + parseErrorText(app, error));
+        return usageError(errors, std::string(first) + " : " + parseErrorText(app, error));
     }
     if (arguments.help)
-        return writeOut(helpText()) ? BatchOk : BatchRowFailed;
+        return writeOut(errors, helpText()) ? BatchOk : BatchRowFailed;
 
     const auto inputs = inputFields(*mode);
     const std::string expected = upper(roleName(inputs[0])) + " et " + upper(roleName(inputs[1]));
     if (!arguments.sheet.empty()) {
         if (!arguments.csv.empty())
-            return usageError(std::string(first) + " : --csv ou --sheet, pas les deux");
+            return usageError(errors, std::string(first) + " : --csv ou --sheet, pas les deux");
         if (!arguments.values.empty())
-            return usageError(std::string(first) + " : avec --sheet, " + expected + " viennent de la liste, pas de \""
+            return usageError(errors, std::string(first) + " : avec --sheet, " + expected + " viennent de la liste, pas de \""
                               + printable(arguments.values.front()) + '"');
-        return runSheet(*mode, arguments);
+        return runSheet(*mode, arguments, listFiles, errors);
     }
     if (!arguments.output.empty() || arguments.force)
-        return usageError(std::string(first) + " : -o et --force ne vont qu'avec --sheet");
+        return usageError(errors, std::string(first) + " : -o et --force ne vont qu'avec --sheet");
     if (!arguments.csv.empty()) {
         if (!arguments.values.empty())
-            return usageError(std::string(first) + " : avec --csv, " + expected + " viennent de la liste, pas de \""
+            return usageError(errors, std::string(first) + " : avec --csv, " + expected + " viennent de la liste, pas de \""
                               + printable(arguments.values.front()) + '"');
-        return runList(*mode, arguments);
+        return runList(*mode, arguments, errors);
     }
     const bool listOptions = arguments.noHeader || arguments.strict || !arguments.delimiter.empty()
         || !arguments.columns[0].empty() || !arguments.columns[1].empty() || !arguments.columns[2].empty();
     if (listOptions)
-        return usageError(std::string(first) + " : --depart, --arrivee, --net, --delimiter, --no-header et --strict "
+        return usageError(errors, std::string(first) + " : --depart, --arrivee, --net, --delimiter, --no-header et --strict "
                                                "ne vont qu'avec --csv");
     if (const std::size_t count = arguments.values.size(); count != 2)
-        return usageError(std::string(first) + " : il faut " + expected + ", "
+        return usageError(errors, std::string(first) + " : il faut " + expected + ", "
                           + (count == 0   ? std::string("aucune valeur reçue")
                              : count == 1 ? std::string("1 valeur reçue")
                                           : std::to_string(count) + " valeurs reçues"));
-    return runOne(*mode, arguments);
+    return runOne(*mode, arguments, errors);
 }

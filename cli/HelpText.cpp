@@ -23,9 +23,11 @@ Valeurs :
   départ, arrivée         heures (1 à 3 chiffres), minutes, secondes et 0 à 3
                           décimales : 8:15:30, 08:15:30,25, 08:15:30.250 ; ou
                           les neuf chiffres tapés dans la fenêtre (081530250)
-  temps net               5.25, 1:05.25, 1:02:03.45, .50, 100:00.00
+  temps net               5.25, 1:05.25, 1:02:03.45, .50, 100:00.00, toujours
+                          avec ses décimales (00:47:12 n'en est pas un)
   Les décimales suivent un point ou une virgule ; dans une liste séparée par
-  des virgules, un point seulement.
+  des virgules, une virgule seulement si les temps de la liste la prennent
+  (entre guillemets : "08:15:30,25"), un point sinon.
   Limites des valeurs et du résultat : de -596:31:23.647 à 596:31:23.647.
   Un temps négatif s'écrit après -- : tempolix arrivee -- 08:00:00.000 -5.25
 
@@ -56,8 +58,13 @@ Exemples :
   tempolix net --sheet course.xlsx -o resultats.ods
 
 Les colonnes se trouvent par leur nom d'en-tête : depart, départ, departure,
-start ; arrivee, arrivée, arrival, finish ; net, temps net, time. Une ligne
-qui ne se lit pas reçoit une cellule vide et un message sur la sortie d'erreur.
+start ; arrivee, arrivée, arrival, finish ; net, temps net, time. La colonne
+calculée est celle de ce nom dans l'en-tête, ou s'ajoute après sa dernière
+(avec --no-header, après la dernière cellule de chaque ligne). Une ligne
+plus longue que l'en-tête reçoit le résultat dans sa cellule à cette place
+si elle est vide ; si elle tient une valeur, la ligne reste telle quelle,
+avec un message. Une ligne qui ne se lit pas reçoit une cellule vide et un
+message sur la sortie d'erreur.
 
 Dans un classeur, une cellule au format d'heure est lue à la milliseconde
 près, quel que soit son affichage ; un texte comme dans une liste CSV ; un
@@ -70,7 +77,8 @@ valeur calculée. Ne sont pas copiés : la mise en forme (polices, couleurs,
 bordures, largeurs), les autres feuilles, les graphiques et les images.
 Le classeur lu n'est jamais modifié.
 
-Code de sortie : 0 tout est calculé ; 1 une valeur ou une ligne ne se lit
+Code de sortie : 0 tout est calculé (ou la sortie fermée par qui la lit,
+comme | head) ; 1 une valeur ou une ligne ne se lit
 pas ou sort des limites, un fichier donné à --sheet ne se lit pas comme un
 classeur, ou la sortie ne s'écrit pas ; 2 erreur d'utilisation (commande,
 option ou colonne inconnue, fichier absent, illisible ou dossier).

@@ -3,7 +3,7 @@
 // What the workbook fuzz targets share: an input made into the archive the
 // reader opens, and the properties of what the reader gives back.
 #include "FuzzCheck.h"
-#include "sheet/Sheet.h"
+#include "Sheet.h"
 
 #include <algorithm>
 #include <cmath>

@@ -179,8 +179,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fuzzCheck(out.size() == in.size(), "rows were added or dropped");
 
     // Where the header gains the computed quantity's name, the computed cell
-    // is added to each row, after the header's width; otherwise it goes into
-    // the header's column of that name.
+    // goes into the column after the header's last (padded up to it, or
+    // into an empty cell there), or after each row's own last cell without
+    // a header; otherwise it goes into the header's column of that name.
+    // Either way a row short of the column is padded up to it.
     const bool adds = !options.header || (!out.empty() && out[0].text != in[0].text);
     const std::size_t width = options.header && !in.empty() ? in[0].cells.size() : 0;
     std::size_t filledColumn = static_cast<std::size_t>(-1);
@@ -203,14 +205,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             for (std::size_t c = before.cells.size(); c < at; ++c)
                 fuzzCheck(after.cells[c].empty(), "a cell put before the computed one is not empty");
             if (adds) {
-                fuzzCheck(at == std::max(before.cells.size(), width), "the cell is added elsewhere than after the header");
+                fuzzCheck(at == (options.header ? width : before.cells.size()),
+                          "the cell is added elsewhere than after the header");
             } else {
-                fuzzCheck(!after.cells[at].empty(), "empty cells added to a row that did not compute");
                 fuzzCheck(filledColumn == static_cast<std::size_t>(-1) || filledColumn == at, "two columns were filled in");
                 filledColumn = at;
             }
         } else {
-            fuzzCheck(!adds, "a row of an added column changed in place");
             fuzzCheck(after.cells.size() == before.cells.size(), "the cells of a row were split or merged");
             std::size_t changed = 0;
             for (std::size_t c = 0; c < before.cells.size(); ++c) {
@@ -220,8 +221,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 }
             }
             fuzzCheck(changed == 1, "more than the computed cell changed");
-            fuzzCheck(filledColumn == static_cast<std::size_t>(-1) || filledColumn == at, "two columns were filled in");
-            filledColumn = at;
+            if (adds) {
+                fuzzCheck(options.header && at == width, "a row of an added column changed elsewhere than after the header");
+                fuzzCheck(before.cells[at].empty() || before.cells[at] == "\"\"", "a cell that no header names was replaced");
+            } else {
+                fuzzCheck(filledColumn == static_cast<std::size_t>(-1) || filledColumn == at, "two columns were filled in");
+                filledColumn = at;
+            }
         }
         for (std::size_t c = 0; c < std::min(before.cells.size(), at); ++c)
             fuzzCheck(before.cells[c] == after.cells[c], "a cell before the computed one changed");

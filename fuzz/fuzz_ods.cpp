@@ -2,7 +2,7 @@
 // spreadsheet: it ends with a clean error or gives rows in order; repeated
 // rows and cells never make more than the bound allows.
 #include "FuzzSheet.h"
-#include "sheet/OdsReader.h"
+#include "OdsReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -2,7 +2,7 @@
 // styles zipped as a workbook: it ends with a clean error or gives rows in
 // order, never crashes, never loops, never expands an entity.
 #include "FuzzSheet.h"
-#include "sheet/XlsxReader.h"
+#include "XlsxReader.h"
 
 namespace {
 

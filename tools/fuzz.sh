@@ -24,8 +24,7 @@ fi
 
 bash tools/install-deps.sh
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DTEMPOLIX_FUZZ=ON -DTEMPOLIX_SANITIZE=ON -DTEMPOLIX_BUILD_UI=OFF
+cmake --preset fuzz
 cmake --build build-fuzz --target "${targets[@]}"
 
 mkdir -p build-fuzz/artifacts

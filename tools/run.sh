@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh build cli input ui
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
-cmake --build build --target tempolix
-exec ./build/ui/tempolix
+# Its own folder (CMakePresets.json): build/, with the tests, is tools/test.sh's.
+cmake --preset run
+cmake --build build-run --target tempolix
+exec ./build-run/ui/tempolix

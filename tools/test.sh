@@ -14,20 +14,20 @@ bash tools/fuzz.sh
 
 leg "address and undefined-behaviour sanitizers"
 # The logic under AddressSanitizer and UndefinedBehaviorSanitizer.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTEMPOLIX_SANITIZE=ON -DTEMPOLIX_BUILD_UI=OFF
+# (The configurations are CMakePresets.json's.)
+cmake --preset asan
 cmake --build build-asan
 ctest --test-dir build-asan -L logic --output-on-failure
 
 leg "thread sanitizer"
 # The race lists' worker threads under ThreadSanitizer.
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTEMPOLIX_SANITIZE_THREAD=ON -DTEMPOLIX_BUILD_UI=OFF
+cmake --preset tsan
 cmake --build build-tsan --target tst_csvbatch
-TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/cli/tsan-qt.supp" build-tsan/tests/cli/tst_csvbatch
+TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/lists/tsan-qt.supp" build-tsan/tests/lists/tst_csvbatch
 
 leg "release build"
 # Everything, on the hardened release build: logic, widget, end-to-end, packaging.
-# (tools/run.sh configures the same folder without the tests.)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+cmake --preset release
 cmake --build build
 leg "release tests"
 ctest --test-dir build --output-on-failure -j2

@@ -19,12 +19,9 @@ qt="$(bash tools/windows/build-qt.sh)"
 leg "workbook libraries for Windows"
 deps="$(bash tools/windows/build-deps.sh)"
 leg "cross build"
-# Both prefixes are the target's; pkg-config looks in theirs alone (cli/).
-cmake -S . -B build-win -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/windows/mingw-w64-x86_64.cmake" \
-    -DCMAKE_PREFIX_PATH="$qt;$deps" -DCMAKE_FIND_ROOT_PATH="$qt;$deps" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+# Both prefixes are the target's; pkg-config looks in theirs alone (sheets/).
+# The rest of the configuration is CMakePresets.json's "windows".
+cmake --preset windows -DCMAKE_PREFIX_PATH="$qt;$deps" -DCMAKE_FIND_ROOT_PATH="$qt;$deps"
 cmake --build build-win
 
 leg "packages for Windows"

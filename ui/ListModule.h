@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ListsModule.h"
+#include "ListModuleTable.h"
 
 #include <QString>
 
-// The list module (ListsModule.h), loaded at the first list dropped, from
+// The list module (ListModuleTable.h), loaded at the first list dropped, from
 // the window program's own folder and nowhere else: a search path would let
 // any folder on it put code into the window. It stays loaded from then on.
 

@@ -22,7 +22,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 
 def jobs(build):
     return {
-        "tempolix": [os.path.join(build, "cli/bin/tempolix"), "net", "--ms", "--csv", "-"],
+        "tempolix": [os.path.join(build, "programs/bin/tempolix"), "net", "--ms", "--csv", "-"],
         "reference": [os.path.join(build, "bench/batch_reference")],
         "libcsv": [os.path.join(build, "bench/batch_libcsv")],
         "mawk": ["mawk", "-f", os.path.join(HERE, "net.awk")],

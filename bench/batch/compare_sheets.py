@@ -37,7 +37,7 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     args = parser.parse_args()
-    tempolix = os.path.join(args.build, "cli/bin/tempolix")
+    tempolix = os.path.join(args.build, "programs/bin/tempolix")
     with tempfile.TemporaryDirectory() as folder:
         profile = "-env:UserInstallation=file://" + os.path.join(folder, "profile")
         jobs = {}

@@ -194,6 +194,24 @@ if ((${#runner[@]} == 0)); then
     window="$work/installed/bin/../libexec/tempolix/tempolix"
     window_started "window started without arguments" "[$window][kept]"
     window_started "window started with its own options" "[$window][-style][fusion][ a b][kept]" -style fusion " a b"
+    window_started "window started with a Qt option written with two dashes" "[$window][--platform=offscreen][kept]" --platform=offscreen
+    # Any other option first is a command line mistaken: a usage error, never
+    # a window that a script then waits on.
+    window_refused() {
+        local name="$1" shown="$2"
+        shift 2
+        "$work/installed/bin/tempolix" "$@" > "$work/out" 2> "$work/err"; status=$?
+        local want="tempolix: \"$shown\" avant la commande : les commandes sont net, arrivee, depart, suivies de leurs options (tempolix --help)"
+        if [[ $status == 2 && ! -s "$work/out" && $(cat "$work/err") == "$want" ]]; then
+            echo "ok   $name"
+        else
+            echo "FAIL $name: status $status, out '$(cat "$work/out")', err '$(cat "$work/err")' (want '$want')"; failures=$((failures + 1))
+        fi
+    }
+    window_refused "a list option before the command" --csv --csv course.csv
+    window_refused "--ms before the command" --ms --ms net 08:00:00 09:00:00
+    window_refused "an unknown option" --bogus --bogus
+    window_refused "a dash alone" - -
     rm "$window"
     "$work/installed/bin/tempolix" 2> "$work/err"; status=$?
     if [[ $status == 127 && $(cat "$work/err") == "tempolix: impossible de lancer le programme de la fenêtre $work/installed/bin/../libexec/tempolix/tempolix: "* ]]; then
@@ -225,7 +243,7 @@ fi
 
 # Workbooks: the output beside the input, kept unless --force, the input never written.
 program=$(realpath "$program")
-mkdir -p "$work/sheet" && cp "$(dirname "$0")/sheets/course.xlsx" "$work/sheet/" && cd "$work/sheet"
+mkdir -p "$work/sheet" && cp "$(dirname "$0")/../sheets/fixtures/course.xlsx" "$work/sheet/" && cd "$work/sheet"
 sheetErrors='course.xlsx:C7: colonne depart : le nombre 0.5 n'"'"'est pas une heure (la cellule n'"'"'a pas de format d'"'"'heure)
 tempolix: course.xlsx: les formules sont écrites avec leur dernière valeur calculée
 course.xlsx: 1 ligne non calculée sur 5'
@@ -242,6 +260,21 @@ if [[ -e bad.ods || $(ls -A | wc -l) != 4 ]]; then
     echo "FAIL sheet that is no zip: files left: $(ls -A)"; failures=$((failures + 1))
 else
     echo "ok   sheet that is no zip leaves nothing"
+fi
+# A write that fails (a bound on file sizes here) names the output asked
+# for, not its hidden temporary name, in the program's words alone: nothing
+# of the workbook libraries' own printing.
+if ((${#runner[@]} == 0)); then
+    for output in cut.xlsx cut.ods; do
+        (trap '' XFSZ; ulimit -f 1; exec "$program" net --sheet course.xlsx -o "$output") > /dev/null 2> "$work/err"; status=$?
+        last=$(tail -n 1 "$work/err")
+        if [[ $status == 1 && $last == "tempolix: $output: "* && $(grep -c -v '^course.xlsx:C7: \|^tempolix: ' "$work/err") == 0
+              && ! -e $output && $(ls -A | grep -c '\.tmp') == 0 ]]; then
+            echo "ok   failed write to $output named, in French only"
+        else
+            echo "FAIL failed write to $output: status $status, err '$(cat "$work/err")', files $(ls -A)"; failures=$((failures + 1))
+        fi
+    done
 fi
 cd - > /dev/null
 

@@ -17,7 +17,7 @@ from harness.session import wait_until
 
 TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 FIXTURES = os.path.join(TESTS, "widget", "lists")
-WORKBOOKS = os.path.join(TESTS, "cli", "sheets")
+WORKBOOKS = os.path.join(TESTS, "sheets", "fixtures")
 DIALOG = "Enregistrer la liste calculée"
 
 

@@ -63,7 +63,7 @@ fi
 
 # A workbook in, the other kind out, through the workbook code built into
 # tempolix.com (one row of the fixture is not a time: status 1).
-fixtures="$(cd "$(dirname "$0")/../cli/sheets" && pwd)"
+fixtures="$(cd "$(dirname "$0")/../sheets/fixtures" && pwd)"
 cp "$fixtures/course.xlsx" "$folder/"
 (cd "$folder" && wine ./tempolix.com net --sheet course.xlsx -o course-net.ods) > /dev/null 2> "$work/sheet.err"
 status=$?

@@ -1,7 +1,7 @@
 // Modules that stand where the list module should and are not it: one of
 // another version (an install that left an old module behind), and one
 // without the entry point.
-#include "ListsModule.h"
+#include "ListModuleTable.h"
 
 #ifdef TEMPOLIX_OTHER_VERSION
 namespace {

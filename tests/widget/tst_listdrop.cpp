@@ -32,7 +32,7 @@
 namespace {
 // Small CSV lists of our own, and the workbooks that LibreOffice saved.
 const QString fixtures = QStringLiteral(TEMPOLIX_TESTS_DIR "/widget/lists");
-const QString workbooks = QStringLiteral(TEMPOLIX_TESTS_DIR "/cli/sheets");
+const QString workbooks = QStringLiteral(TEMPOLIX_TESTS_DIR "/sheets/fixtures");
 
 std::unique_ptr<QMimeData> filesData(const QStringList &paths)
 {

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "CalculatorState.h"
+#include "ListFileBasics.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// A list job as every engine runs it: what it is asked (the options) and
+// what it found (BatchCounts, ListFileOutcome in ListFileBasics.h).
+
+// The options of a list, whatever its format: the computed quantity, the
+// header, the columns, and for a CSV list its delimiter and the sizes its
+// reading works in.
+struct BatchOptions {
+    CalcMode mode = CalcNet;
+    // The name of the input in error messages.
+    std::string inputName = "-";
+    bool header = true;
+    // Guessed from the start of the list when not given.
+    std::optional<char> delimiter;
+    // Stop at the first row that does not compute.
+    bool strict = false;
+    bool netToMillisecond = false;
+    // The column of each quantity, indexed by Field: a header name or a
+    // 1-based number; empty to find it by its usual names.
+    std::array<std::string, 3> columns;
+    // The size of a block of rows and of the write buffer; tests make it
+    // small to reach the refills, flushes and many blocks. A few blocks are
+    // in memory at once.
+    std::size_t bufferSize = std::size_t(1) << 18;
+    // A record longer than this is not held in memory: it passes through as
+    // its pieces come, as a row that does not compute. A row of a race list
+    // is under a kilobyte and a spreadsheet cell holds some 32,000
+    // characters; a record of many megabytes is a quote opened by mistake
+    // (the rest of the list then reads as one cell) or a pasted blob, and
+    // holding it whole would cost several times its size.
+    std::size_t recordLimit = std::size_t(16) << 20;
+    // Threads computing rows; 0 for one per processor the process may run
+    // on, 1 to compute every row on the calling thread. At most eight.
+    unsigned workers = 0;
+};
+
+// Exit statuses of a run.
+enum BatchStatus : int { BatchOk = 0, BatchRowFailed = 1, BatchUsageError = 2 };
+
+// What a run went through: the rows read (empty lines and the header are
+// none) and those that did not compute.
+struct BatchCounts {
+    std::uint64_t rows = 0;
+    std::uint64_t failed = 0;
+    // Why a run that was a usage error did not go through, as said on the
+    // errors after "tempolix: ".
+    std::string failure;
+    // The first few row messages, as said (ListFileOutcome::firstMessages).
+    std::vector<std::string> firstMessages;
+};
+
+// The list's options are a CSV list's (BatchOptions: mode, header, columns,
+// delimiter, strict, netToMillisecond, inputName), the delimiter for CSV
+// only, and these.
+struct ListFileOptions : BatchOptions {
+    // The name of the input in messages is the input's path unless set.
+    ListFileOptions() { inputName.clear(); }
+    // Replace an output file that exists already (never the input itself).
+    bool overwrite = false;
+    // Where the row messages and notes go as they come, as well (the command
+    // line passes its standard error); none to keep only the first few.
+    std::ostream *errors = nullptr;
+};
+
+// An outcome that failed with `status` for `failure`, which is said on
+// options.errors as well.
+ListFileOutcome failedListFile(int status, std::string failure, const ListFileOptions &options);

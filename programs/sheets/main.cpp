@@ -1,0 +1,13 @@
+#include "CommandLine.h"
+#include "ListFile.h"
+
+#include <csignal>
+
+// The commands that read a workbook, started by the launcher: the same
+// command line, with the workbooks' libraries.
+int main(int argc, char *argv[])
+{
+    // A reader that has gone (| head) ends the run through EPIPE, quietly.
+    std::signal(SIGPIPE, SIG_IGN);
+    return runCommandLine(argc, argv, runListFile);
+}

@@ -1,0 +1,299 @@
+#include "SheetList.h"
+
+#include "Batch.h"
+#include "Computation.h"
+#include "ListRow.h"
+#include "Messages.h"
+#include "OdsReader.h"
+#include "OutputFile.h"
+#include "SheetWriters.h"
+#include "TimeLayout.h"
+#include "XlsxReader.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+// The text of a header cell, whatever its kind.
+std::string headerText(const SheetCell &cell)
+{
+    if (cell.kind == CellKind::Text || cell.kind == CellKind::Error)
+        return cell.text;
+    if (cell.kind == CellKind::Number) {
+        char text[32];
+        return std::string(text, std::to_chars(text, text + sizeof text, cell.number).ptr);
+    }
+    return {};
+}
+
+class SheetRun
+{
+public:
+    SheetRun(const std::string &inputName, const ListFileOptions &options, ListFileOutcome &outcome)
+        : m_name(inputName), m_options(options), m_outcome(outcome), m_rule(options.mode),
+          m_inputs(inputFields(options.mode)), m_computed(computedField(options.mode))
+    {
+        m_timeFormat = options.mode == CalcNet && !options.netToMillisecond ? "[hh]:mm:ss.00" : "[hh]:mm:ss.000";
+        m_fraction = options.mode == CalcNet && !options.netToMillisecond ? Fraction::Hundredths : Fraction::Milliseconds;
+    }
+
+    // False for a usage error, told in the outcome.
+    bool run(SheetReader &reader, SheetWriter &writer)
+    {
+        SheetRow row;
+        bool have = reader.next(row);
+        std::string error;
+        if (m_options.header && have) {
+            std::vector<std::string> names(row.cells.empty() ? 0 : row.cells.back().column + 1);
+            for (const SheetCell &cell : row.cells)
+                names[cell.column] = foldedName(headerText(cell));
+            error = planColumns(m_options, &names, m_plan);
+        } else {
+            error = planColumns(m_options, nullptr, m_plan);
+        }
+        if (!error.empty()) {
+            m_outcome.status = BatchUsageError;
+            m_outcome.failure = m_name + ": " + error;
+            return false;
+        }
+        if (m_plan.output) {
+            m_outputColumn = static_cast<std::uint32_t>(std::min<std::size_t>(*m_plan.output, sheetMaxColumns - 1));
+        } else if (m_options.header && have) {
+            m_outputColumn = static_cast<std::uint32_t>(m_plan.addedAt);
+        } else if (have) {
+            // Without a header, after the first row's last cell: one column for the whole list.
+            m_outputColumn = row.cells.empty() ? 0 : row.cells.back().column + 1;
+            m_outputColumn = std::max<std::uint32_t>(m_outputColumn, static_cast<std::uint32_t>(std::max(m_plan.inputs[0], m_plan.inputs[1]) + 1));
+        }
+        if (m_outputColumn >= sheetMaxColumns) {
+            m_outcome.status = BatchUsageError;
+            m_outcome.failure = m_name + ": la colonne calculée dépasserait la dernière colonne d'une feuille";
+            return false;
+        }
+        std::vector<std::uint32_t> timeColumns;
+        for (const std::size_t column : m_plan.inputs) {
+            if (column < sheetMaxColumns)
+                timeColumns.push_back(static_cast<std::uint32_t>(column));
+        }
+        timeColumns.push_back(m_outputColumn);
+        std::sort(timeColumns.begin(), timeColumns.end());
+        timeColumns.erase(std::unique(timeColumns.begin(), timeColumns.end()), timeColumns.end());
+        writer.setTimeColumns(timeColumns);
+
+        if (m_options.header && have) {
+            noteFormulas(row);
+            if (!m_plan.output) {
+                SheetCell name;
+                name.column = m_outputColumn;
+                name.kind = CellKind::Text;
+                name.text = roleName(m_computed);
+                row.cells.push_back(std::move(name));
+            }
+            writer.write(row);
+            have = reader.next(row);
+        }
+        bool stopped = false;
+        for (; have; have = reader.next(row)) {
+            noteFormulas(row);
+            if (!compute(row) && m_options.strict) {
+                stopped = true;
+                break;
+            }
+            writer.write(row);
+        }
+        writer.finish();
+
+        if (m_formulas) {
+            const std::string note = m_name + ": les formules sont écrites avec leur dernière valeur calculée";
+            m_outcome.notes.push_back(note);
+            if (m_options.errors)
+                *m_options.errors << "tempolix: " << note << '\n';
+        }
+        if (m_outcome.notComputed > 0 && m_options.errors)
+            *m_options.errors << m_name << ": " << notComputedSummary(m_outcome.notComputed, m_outcome.rows, stopped) << '\n';
+        m_outcome.status = m_outcome.notComputed > 0 ? BatchRowFailed : BatchOk;
+        return true;
+    }
+
+private:
+    void noteFormulas(const SheetRow &row)
+    {
+        if (!m_formulas)
+            m_formulas = std::any_of(row.cells.begin(), row.cells.end(), [](const SheetCell &cell) { return cell.formula; });
+    }
+
+    static SheetCell *cellAt(SheetRow &row, std::size_t column)
+    {
+        const auto it = std::lower_bound(row.cells.begin(), row.cells.end(), column,
+                                         [](const SheetCell &cell, std::size_t c) { return cell.column < c; });
+        return it != row.cells.end() && it->column == column ? &*it : nullptr;
+    }
+
+    void report(std::uint32_t column, std::uint32_t rowIndex, const std::string &message)
+    {
+        ++m_outcome.notComputed;
+        std::string line = m_name + ':' + cellReference(column, rowIndex) + ": " + message;
+        if (m_outcome.firstMessages.size() < listFileMessagesKept)
+            m_outcome.firstMessages.push_back(line);
+        if (m_options.errors) {
+            line += '\n';
+            m_options.errors->write(line.data(), static_cast<std::streamsize>(line.size()));
+        }
+    }
+
+    // Reads an input cell; false, with the message, when it does not read.
+    bool readInput(Field field, const SheetCell *cell, Milliseconds &value, std::string &error)
+    {
+        error.clear();
+        appendColumnPrefix(error, field);
+        if (!cell || cell->kind == CellKind::Empty) {
+            error += "cellule vide";
+            return false;
+        }
+        switch (cell->kind) {
+        case CellKind::Time: {
+            const long long ms = millisecondsOfDays(cell->number);
+            if (ms > largestTime || ms < -largestTime) {
+                std::string shown;
+                appendDurationText(shown, ms, 3);
+                appendUnreadValue(error, field, TimeReading::OutOfRange, shown);
+                return false;
+            }
+            value = static_cast<Milliseconds>(ms);
+            return true;
+        }
+        case CellKind::Text: {
+            const TimeReading reading = readFieldValue(field, cell->text, true, value);
+            if (reading == TimeReading::Read)
+                return true;
+            appendUnreadValue(error, field, reading, cell->text);
+            return false;
+        }
+        case CellKind::Number: {
+            char text[32];
+            error += "le nombre ";
+            error.append(text, std::to_chars(text, text + sizeof text, cell->number).ptr);
+            error += field == Field::EditNet ? " n'est pas un temps net" : " n'est pas une heure";
+            error += " (la cellule n'a pas de format d'heure)";
+            return false;
+        }
+        case CellKind::Date:
+            error += "la cellule est une date, pas ";
+            error += field == Field::EditNet ? "un temps net" : "une heure";
+            return false;
+        case CellKind::Boolean:
+            error += "la cellule est une valeur logique, pas ";
+            error += field == Field::EditNet ? "un temps net" : "une heure";
+            return false;
+        case CellKind::Error:
+            error += "la cellule est en erreur (";
+            appendPrintable(error, cell->text);
+            error += ')';
+            return false;
+        case CellKind::Empty:
+            break;
+        }
+        return false;
+    }
+
+    bool compute(SheetRow &row)
+    {
+        ++m_outcome.rows;
+        std::array<Milliseconds, 2> values{};
+        std::string error;
+        bool computed = true;
+        for (std::size_t i = 0; i < 2 && computed; ++i) {
+            const auto column = static_cast<std::uint32_t>(std::min<std::size_t>(m_plan.inputs[i], sheetMaxColumns - 1));
+            if (!readInput(m_inputs[i], cellAt(row, m_plan.inputs[i]), values[i], error)) {
+                report(column, row.index, error);
+                computed = false;
+            }
+        }
+        Milliseconds result = 0;
+        if (computed && !m_rule(values[0], values[1], result)) {
+            report(m_outputColumn, row.index, columnPrefix(m_computed) + resultOutOfRange());
+            computed = false;
+        }
+        SheetCell *target = cellAt(row, m_outputColumn);
+        if (!computed) {
+            // Emptied, as in a CSV list: no value of an earlier run is left
+            // beside times it does not belong to.
+            if (target)
+                row.cells.erase(row.cells.begin() + (target - row.cells.data()));
+            return false;
+        }
+        SheetCell cell;
+        cell.column = m_outputColumn;
+        if (result < 0) {
+            cell.kind = CellKind::Text;
+            cell.text = fullLayout(result, m_fraction);
+        } else {
+            // Cut to what the format shows, as the window cuts it: the value
+            // a spreadsheet reads is the one it displays.
+            if (m_fraction == Fraction::Hundredths)
+                result -= result % 10;
+            cell.kind = CellKind::Time;
+            cell.number = static_cast<double>(result) / 86400000.0;
+            cell.numberFormatId = computedFormatId;
+            cell.numberFormat = m_timeFormat;
+        }
+        if (target) {
+            *target = std::move(cell);
+        } else {
+            const auto at = std::lower_bound(row.cells.begin(), row.cells.end(), m_outputColumn,
+                                             [](const SheetCell &c, std::uint32_t column) { return c.column < column; });
+            row.cells.insert(at, std::move(cell));
+        }
+        return true;
+    }
+
+    const std::string &m_name;
+    const ListFileOptions &m_options;
+    ListFileOutcome &m_outcome;
+    RowRule m_rule;
+    std::array<Field, 2> m_inputs;
+    Field m_computed;
+    ColumnPlan m_plan;
+    std::uint32_t m_outputColumn = 2;
+    std::string m_timeFormat;
+    Fraction m_fraction;
+    bool m_formulas = false;
+};
+
+} // namespace
+
+ListFileOutcome computeSheetList(int inputFd, ListFormat inputFormat, const std::string &inputName, OutputFile &out,
+                                 ListFormat outputFormat, const ListFileOptions &options)
+{
+    if (inputFormat == ListFormat::Csv)
+        return failedListFile(BatchUsageError, inputName + ": une liste CSV s'écrit en .csv ; ouvrez-la dans un tableur pour l'avoir en classeur",
+                              options);
+    ListFileOutcome outcome;
+    try {
+        std::unique_ptr<SheetReader> reader;
+        if (inputFormat == ListFormat::Xlsx)
+            reader = std::make_unique<XlsxReader>(inputFd, inputName);
+        else
+            reader = std::make_unique<OdsReader>(inputFd, inputName);
+        std::unique_ptr<SheetWriter> writer;
+        // The workbook writers open the temporary file by its name.
+        if (outputFormat != ListFormat::Csv)
+            out.closeDescriptor();
+        if (outputFormat == ListFormat::Xlsx)
+            writer = makeXlsxWriter(out.temporaryPath(), out.path(), reader->sheetName());
+        else if (outputFormat == ListFormat::Ods)
+            writer = makeOdsWriter(out.temporaryPath(), out.path(), reader->sheetName());
+        else
+            writer = makeCsvWriter(out.fd(), out.path(), options.delimiter.value_or(','));
+        SheetRun run(inputName, options, outcome);
+        // A usage error, found before the first row.
+        if (!run.run(*reader, *writer))
+            return failedListFile(outcome.status, std::move(outcome.failure), options);
+    } catch (const SheetError &error) {
+        return failedListFile(BatchRowFailed, error.message, options);
+    } catch (const std::bad_alloc &) {
+        return failedListFile(BatchRowFailed, inputName + ": mémoire insuffisante", options);
+    }
+    return outcome;
+}

@@ -1,0 +1,556 @@
+#include "XlsxReader.h"
+
+#include "Messages.h"
+#include "XmlStream.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+// The largest number a style may have, and the largest count of styles kept.
+constexpr std::size_t styleLimit = 65536;
+
+std::string_view ssml(std::string_view name)
+{
+    return localName(name, xmlns::spreadsheet, xmlns::spreadsheetStrict);
+}
+
+const char *attr(const char **attributes, std::string_view local)
+{
+    // Unprefixed attributes are in no namespace: their plain names.
+    return XmlStream::attribute(attributes, local);
+}
+
+const char *relationshipId(const char **attributes)
+{
+    for (; *attributes; attributes += 2) {
+        const std::string_view name = attributes[0];
+        if (localName(name, xmlns::relationships, xmlns::relationshipsStrict) == "id")
+            return attributes[1];
+    }
+    return nullptr;
+}
+
+bool truthy(const char *value)
+{
+    return value && (std::string_view(value) == "1" || std::string_view(value) == "true");
+}
+
+// Parses a whole part held in memory.
+void parseWhole(XmlHandler &handler, const std::string &name, const std::string &text)
+{
+    XmlStream xml(handler, name);
+    xml.feed(text.data(), text.size(), true);
+}
+
+// A part named by a relationship, from the folder of the part that names it.
+std::string resolvedPart(std::string_view from, std::string_view target)
+{
+    if (target.starts_with('/'))
+        return std::string(target.substr(1));
+    std::string folder(from.substr(0, from.rfind('/') + 1));
+    while (target.starts_with("../")) {
+        target.remove_prefix(3);
+        if (!folder.empty())
+            folder.erase(folder.rfind('/', folder.size() - 2) == std::string::npos ? 0 : folder.rfind('/', folder.size() - 2) + 1);
+    }
+    return folder + std::string(target);
+}
+
+// Relationships: Id, Type and Target of each.
+struct Relationship {
+    std::string id, type, target;
+};
+
+class RelationshipsHandler : public XmlHandler
+{
+public:
+    std::vector<Relationship> list;
+    void start(std::string_view name, const char **attributes) override
+    {
+        if (localName(name, xmlns::package) != "Relationship")
+            return;
+        const char *id = attr(attributes, "Id");
+        const char *type = attr(attributes, "Type");
+        const char *target = attr(attributes, "Target");
+        if (id && type && target && list.size() < 10000)
+            list.push_back({id, type, target});
+    }
+    void end(std::string_view) override {}
+    void text(std::string_view) override {}
+};
+
+class WorkbookHandler : public XmlHandler
+{
+public:
+    std::string firstSheetId;
+    std::string firstSheetName;
+    bool dates1904 = false;
+    void start(std::string_view name, const char **attributes) override
+    {
+        const std::string_view local = ssml(name);
+        if (local == "workbookPr") {
+            dates1904 = truthy(attr(attributes, "date1904"));
+        } else if (local == "sheet" && firstSheetId.empty()) {
+            const char *id = relationshipId(attributes);
+            const char *sheetName = attr(attributes, "name");
+            if (id) {
+                firstSheetId = id;
+                firstSheetName = sheetName ? sheetName : "";
+            }
+        }
+    }
+    void end(std::string_view) override {}
+    void text(std::string_view) override {}
+};
+
+class StylesHandler : public XmlHandler
+{
+public:
+    std::vector<std::uint16_t> &styleFormats;
+    std::vector<std::pair<std::uint16_t, std::string>> &codes;
+    StylesHandler(std::vector<std::uint16_t> &formats, std::vector<std::pair<std::uint16_t, std::string>> &c)
+        : styleFormats(formats), codes(c)
+    {
+    }
+    bool inCellXfs = false;
+    int depth = 0;
+    int xfDepth = -1;
+    void start(std::string_view name, const char **attributes) override
+    {
+        ++depth;
+        const std::string_view local = ssml(name);
+        if (local == "numFmt") {
+            const char *id = attr(attributes, "numFmtId");
+            const char *code = attr(attributes, "formatCode");
+            unsigned value = 0;
+            if (id && code && std::from_chars(id, id + std::strlen(id), value).ec == std::errc() && value < 65535
+                && codes.size() < styleLimit)
+                codes.emplace_back(static_cast<std::uint16_t>(value), code);
+        } else if (local == "cellXfs") {
+            inCellXfs = true;
+        } else if (local == "xf" && inCellXfs && xfDepth < 0) {
+            xfDepth = depth;
+            const char *id = attr(attributes, "numFmtId");
+            unsigned value = 0;
+            if (id)
+                std::from_chars(id, id + std::strlen(id), value);
+            if (styleFormats.size() < styleLimit)
+                styleFormats.push_back(static_cast<std::uint16_t>(std::min(value, 65534u)));
+        }
+    }
+    void end(std::string_view name) override
+    {
+        if (depth == xfDepth)
+            xfDepth = -1;
+        --depth;
+        if (ssml(name) == "cellXfs")
+            inCellXfs = false;
+    }
+    void text(std::string_view) override {}
+};
+
+class SharedStringsHandler : public XmlHandler
+{
+public:
+    std::string &strings;
+    std::vector<std::size_t> &ends;
+    SharedStringsHandler(std::string &s, std::vector<std::size_t> &e) : strings(s), ends(e) {}
+    // Inside a <t> that is the string's own text (not its phonetic reading).
+    bool inText = false;
+    int phonetic = 0;
+    std::size_t start_ = 0;
+    void start(std::string_view name, const char **) override
+    {
+        const std::string_view local = ssml(name);
+        if (local == "si")
+            start_ = strings.size();
+        else if (local == "rPh")
+            ++phonetic;
+        else if (local == "t" && phonetic == 0)
+            inText = true;
+    }
+    void end(std::string_view name) override
+    {
+        const std::string_view local = ssml(name);
+        if (local == "si")
+            ends.push_back(strings.size());
+        else if (local == "rPh")
+            --phonetic;
+        else if (local == "t")
+            inText = false;
+    }
+    void text(std::string_view text) override
+    {
+        if (inText)
+            strings.append(text);
+    }
+};
+
+} // namespace
+
+// The worksheet's own parse: rows and their cells as they come.
+struct XlsxReader::SheetParse : XmlHandler {
+    XlsxReader &reader;
+    explicit SheetParse(XlsxReader &r) : reader(r) {}
+
+    SheetRow row;
+    bool inRow = false;
+    bool inSheetData = false;
+    long lastRow = -1;
+    long lastColumn = -1;
+    // The cell being read.
+    SheetCell cell;
+    bool inCell = false;
+    std::string type;
+    long style = 0;
+    bool inValue = false;
+    bool inInline = false;
+    bool inInlineText = false;
+    int phonetic = 0;
+    bool hasValue = false;
+    std::string value;
+
+    [[noreturn]] void fail(const std::string &what) const
+    {
+        throw SheetError{reader.m_name + ": " + what};
+    }
+
+    void start(std::string_view name, const char **attributes) override
+    {
+        const std::string_view local = ssml(name);
+        if (local.empty())
+            return;
+        if (local == "sheetData") {
+            inSheetData = true;
+        } else if (local == "row" && inSheetData) {
+            const char *r = attr(attributes, "r");
+            long index = lastRow + 1;
+            if (r) {
+                long number = 0;
+                const auto [end, ec] = std::from_chars(r, r + std::strlen(r), number);
+                if (ec != std::errc() || *end || number < 1)
+                    fail("ligne de numéro \"" + printable(r) + "\" illisible");
+                index = number - 1;
+            }
+            if (index <= lastRow)
+                fail("la ligne " + std::to_string(index + 1) + " vient après la ligne " + std::to_string(lastRow + 1));
+            if (index >= long(sheetMaxRows))
+                fail("plus de " + std::to_string(sheetMaxRows) + " lignes");
+            lastRow = index;
+            lastColumn = -1;
+            row.index = static_cast<std::uint32_t>(index);
+            row.cells.clear();
+            inRow = true;
+        } else if (local == "c" && inRow) {
+            // No spreadsheet nests them; read, the inner ones would be
+            // given and then the outer one again, out of column order.
+            if (inCell)
+                fail("une cellule dans la cellule " + cellReference(cell.column, row.index));
+            inCell = true;
+            const char *r = attr(attributes, "r");
+            long column = lastColumn + 1;
+            if (r) {
+                column = columnOfReference(r);
+                if (column < 0)
+                    fail("référence de cellule \"" + printable(r) + "\" illisible");
+            }
+            if (column >= long(sheetMaxColumns))
+                fail("plus de " + std::to_string(sheetMaxColumns) + " colonnes");
+            // A row's cells come in increasing columns, as the rows do: a cell
+            // given twice or backwards would be two values for one place.
+            if (column <= lastColumn)
+                fail("la cellule " + cellReference(std::uint32_t(column), row.index) + " vient après la cellule "
+                     + cellReference(std::uint32_t(lastColumn), row.index));
+            lastColumn = column;
+            cell = SheetCell();
+            cell.column = static_cast<std::uint32_t>(column);
+            const char *t = attr(attributes, "t");
+            type = t ? t : "n";
+            const char *s = attr(attributes, "s");
+            style = 0;
+            if (s)
+                std::from_chars(s, s + std::strlen(s), style);
+            hasValue = false;
+            value.clear();
+        } else if (local == "v") {
+            inValue = true;
+            hasValue = true;
+        } else if (local == "f") {
+            cell.formula = true;
+        } else if (local == "is") {
+            inInline = true;
+            hasValue = true;
+        } else if (local == "rPh") {
+            ++phonetic;
+        } else if (local == "t" && inInline && phonetic == 0) {
+            inInlineText = true;
+        }
+    }
+
+    void end(std::string_view name) override
+    {
+        const std::string_view local = ssml(name);
+        if (local == "v") {
+            inValue = false;
+        } else if (local == "is") {
+            inInline = false;
+        } else if (local == "rPh") {
+            --phonetic;
+        } else if (local == "t") {
+            inInlineText = false;
+        } else if (local == "c" && inRow) {
+            inCell = false;
+            finishCell();
+        } else if (local == "row" && inRow) {
+            inRow = false;
+            if (!row.cells.empty()) {
+                reader.m_rows.push_back(std::move(row));
+                row = SheetRow();
+            }
+        } else if (local == "sheetData") {
+            inSheetData = false;
+        }
+    }
+
+    void text(std::string_view text) override
+    {
+        if (inValue || inInlineText) {
+            if (value.size() + text.size() > cellTextLimit)
+                fail(cellReference(cell.column, row.index) + ": cellule de plus de 1 Mio");
+            value.append(text);
+        }
+    }
+
+    double numberOf(std::string_view text) const
+    {
+        while (!text.empty() && (text.front() == ' ' || text.front() == '+'))
+            text.remove_prefix(1);
+        while (!text.empty() && text.back() == ' ')
+            text.remove_suffix(1);
+        double number = 0;
+        if (!readNumber(text, number))
+            fail(cellReference(cell.column, row.index) + ": nombre \"" + printable(text) + "\" illisible");
+        return number;
+    }
+
+    void finishCell()
+    {
+        if (!hasValue) {
+            // A cell with a style only, or a formula never computed.
+            return;
+        }
+        if (type == "s") {
+            long index = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
+            if (ec != std::errc() || index < 0 || std::size_t(index) >= reader.m_stringEnds.size())
+                fail(cellReference(cell.column, row.index) + ": texte partagé " + printable(value) + " absent");
+            const std::size_t from = index == 0 ? 0 : reader.m_stringEnds[std::size_t(index) - 1];
+            cell.kind = CellKind::Text;
+            cell.text = reader.m_strings.substr(from, reader.m_stringEnds[std::size_t(index)] - from);
+        } else if (type == "str" || type == "inlineStr") {
+            cell.kind = CellKind::Text;
+            cell.text = std::move(value);
+        } else if (type == "b") {
+            cell.kind = CellKind::Boolean;
+            cell.number = value == "1" || value == "true" ? 1 : 0;
+        } else if (type == "e") {
+            cell.kind = CellKind::Error;
+            cell.text = std::move(value);
+        } else if (type == "d") {
+            // An ISO date: kept as the text it is, a rare form.
+            cell.kind = CellKind::Text;
+            cell.text = std::move(value);
+        } else {
+            cell.number = numberOf(value);
+            cell.kind = CellKind::Number;
+            // The default style (no s, or s="0") as any other.
+            if (style >= 0 && std::size_t(style) < reader.m_styleFormats.size()) {
+                const std::uint16_t id = reader.m_styleFormats[std::size_t(style)];
+                std::string_view code;
+                if (id >= 164) {
+                    for (const auto &[number, text] : reader.m_formatCodes) {
+                        if (number == id)
+                            code = text;
+                    }
+                }
+                cell.kind = kindOfNumberFormat(id, code);
+                cell.numberFormatId = id;
+                cell.numberFormat = code;
+                if (cell.kind == CellKind::Date && reader.m_dates1904)
+                    cell.number += 1462;
+            }
+        }
+        if (cell.kind != CellKind::Empty)
+            row.cells.push_back(std::move(cell));
+        value.clear();
+    }
+};
+
+namespace {
+
+constexpr std::string_view general = "general";
+
+bool startsGeneral(std::string_view code)
+{
+    if (code.size() < general.size())
+        return false;
+    for (std::size_t i = 0; i < general.size(); ++i) {
+        if ((code[i] >= 'A' && code[i] <= 'Z' ? code[i] - 'A' + 'a' : code[i]) != general[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CellKind kindOfNumberFormat(std::uint16_t id, std::string_view code)
+{
+    if (code.empty()) {
+        if ((id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
+            return CellKind::Date;
+        if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47))
+            return CellKind::Time;
+        return CellKind::Number;
+    }
+    // The first section only, without quoted texts, escaped characters and
+    // brackets other than elapsed times ("[h]", "[mm]", "[ss]").
+    bool date = false;
+    bool time = false;
+    bool month = false;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = static_cast<char>(code[i] >= 'A' && code[i] <= 'Z' ? code[i] - 'A' + 'a' : code[i]);
+        if (c == ';')
+            break;
+        if (c == '"') {
+            const std::size_t close = code.find('"', i + 1);
+            if (close == std::string_view::npos)
+                break;
+            i = close;
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++i;
+        } else if (c == '[') {
+            const std::size_t close = code.find(']', i + 1);
+            if (close == std::string_view::npos)
+                break;
+            const std::string_view inside = code.substr(i + 1, close - i - 1);
+            if (!inside.empty() && inside.find_first_not_of("hHmMsS") == std::string_view::npos)
+                time = true;
+            i = close;
+        } else if (c == 'g' && startsGeneral(code.substr(i))) {
+            // "General", the plain number, by its name.
+            i += general.size() - 1;
+        } else if (c == 'e' && i + 1 < code.size() && (code[i + 1] == '+' || code[i + 1] == '-')) {
+            // A scientific number's exponent ("0.00E+00").
+            ++i;
+        } else if (c == 'y' || c == 'd' || c == 'e') {
+            date = true;
+        } else if (c == 'h' || c == 's') {
+            time = true;
+        } else if (c == 'm') {
+            month = true;
+        }
+    }
+    if (date || (month && !time))
+        return CellKind::Date;
+    if (time)
+        return CellKind::Time;
+    return CellKind::Number;
+}
+
+XlsxReader::XlsxReader(int fd, std::string name, ZipLimits limits) : m_zip(fd, name, limits), m_name(std::move(name))
+{
+    const auto partName = [&](const std::string &part) { return m_name + ": " + part; };
+    std::string workbookPart = "xl/workbook.xml";
+    if (m_zip.has("_rels/.rels")) {
+        RelationshipsHandler root;
+        parseWhole(root, partName("_rels/.rels"), m_zip.readWhole("_rels/.rels"));
+        for (const Relationship &relationship : root.list) {
+            if (relationship.type.ends_with("/officeDocument")) {
+                workbookPart = resolvedPart("", relationship.target);
+                break;
+            }
+        }
+    }
+    if (!m_zip.has(workbookPart))
+        throw SheetError{m_name + ": pas de classeur .xlsx dans l'archive (" + printableName(workbookPart) + " absent)"};
+    WorkbookHandler workbook;
+    parseWhole(workbook, partName(workbookPart), m_zip.readWhole(workbookPart));
+    m_dates1904 = workbook.dates1904;
+    m_sheetName = workbook.firstSheetName;
+    if (workbook.firstSheetId.empty())
+        throw SheetError{m_name + ": le classeur n'a pas de feuille"};
+
+    const std::string relsPart = resolvedPart(workbookPart, "_rels/" + workbookPart.substr(workbookPart.rfind('/') + 1) + ".rels");
+    RelationshipsHandler rels;
+    if (m_zip.has(relsPart))
+        parseWhole(rels, partName(relsPart), m_zip.readWhole(relsPart));
+    std::string sheetPart;
+    for (const Relationship &relationship : rels.list) {
+        if (relationship.id == workbook.firstSheetId)
+            sheetPart = resolvedPart(workbookPart, relationship.target);
+        else if (relationship.type.ends_with("/styles"))
+            loadStyles(resolvedPart(workbookPart, relationship.target));
+        else if (relationship.type.ends_with("/sharedStrings"))
+            loadSharedStrings(resolvedPart(workbookPart, relationship.target));
+    }
+    if (sheetPart.empty() || !m_zip.has(sheetPart))
+        throw SheetError{m_name + ": la première feuille est absente de l'archive"};
+
+    m_sheet = std::make_unique<SheetParse>(*this);
+    m_entry = std::make_unique<ZipArchive::Entry>(m_zip, sheetPart);
+    m_xml = std::make_unique<XmlStream>(*m_sheet, partName(sheetPart));
+}
+
+XlsxReader::~XlsxReader() = default;
+
+void XlsxReader::loadStyles(const std::string &part)
+{
+    if (!m_zip.has(part))
+        return;
+    StylesHandler handler(m_styleFormats, m_formatCodes);
+    parseWhole(handler, m_name + ": " + part, m_zip.readWhole(part));
+    // A custom format's number marks its cells' formats as codes.
+    for (std::uint16_t &id : m_styleFormats) {
+        if (id >= 164) {
+            const bool known = std::any_of(m_formatCodes.begin(), m_formatCodes.end(),
+                                           [&](const auto &code) { return code.first == id; });
+            if (!known)
+                id = 0;
+        }
+    }
+}
+
+void XlsxReader::loadSharedStrings(const std::string &part)
+{
+    if (!m_zip.has(part))
+        return;
+    SharedStringsHandler handler(m_strings, m_stringEnds);
+    ZipArchive::Entry entry(m_zip, part);
+    XmlStream xml(handler, m_name + ": " + part);
+    std::vector<char> buffer(1 << 16);
+    while (true) {
+        const std::size_t count = entry.read(buffer.data(), buffer.size());
+        xml.feed(buffer.data(), count, count == 0);
+        if (count == 0)
+            break;
+    }
+}
+
+bool XlsxReader::next(SheetRow &row)
+{
+    while (m_rows.empty() && !m_ended) {
+        if (m_buffer.empty())
+            m_buffer.resize(1 << 16);
+        const std::size_t count = m_entry->read(m_buffer.data(), m_buffer.size());
+        m_xml->feed(m_buffer.data(), count, count == 0);
+        m_ended = count == 0;
+    }
+    if (m_rows.empty())
+        return false;
+    row = std::move(m_rows.front());
+    m_rows.pop_front();
+    return true;
+}

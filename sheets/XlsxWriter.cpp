@@ -1,0 +1,233 @@
+#include "SheetWriters.h"
+
+#include "Messages.h"
+#include "MutedErrors.h"
+#include "OutputFile.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <xlsxwriter.h>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "WideText.h"
+#endif
+
+namespace {
+
+// The name libxlsxwriter opens the file by: it passes it to fopen(), which
+// on Windows reads it in the local code page, not UTF-8; a name outside
+// ASCII is given as the file's short name, which is ASCII (the temporary
+// file exists already).
+std::string nameToOpen(const std::string &path)
+{
+#ifdef _WIN32
+    bool ascii = true;
+    for (const char c : path)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii)
+        return path;
+    const std::wstring wide = wideText(path);
+    wchar_t shortName[MAX_PATH];
+    const DWORD length = GetShortPathNameW(wide.c_str(), shortName, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return path;
+    std::string name(static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, shortName, -1, nullptr, 0, nullptr, nullptr)), '\0');
+    WideCharToMultiByte(CP_ACP, 0, shortName, -1, name.data(), static_cast<int>(name.size()), nullptr, nullptr);
+    name.resize(name.size() - 1);
+    return name;
+#else
+    return path;
+#endif
+}
+
+class XlsxWriter : public SheetWriter
+{
+public:
+    XlsxWriter(const std::string &path, const std::string &name, const std::string &sheetName) : m_name(name)
+    {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.use_zip64 = LXW_FALSE;
+        // Its temporary files (a sheet's rows) beside the output, as ours:
+        // the system's temporary folder may be small, or on Windows the root
+        // of the disk, where a user may not write.
+        const std::size_t slash = path.find_last_of(pathSeparators);
+        m_folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+        options.tmpdir = m_folder.data();
+        m_workbook = workbook_new_opt(nameToOpen(path).c_str(), &options);
+        if (!m_workbook)
+            throw SheetError{m_name + ": le classeur ne peut pas être créé"};
+        const bool fit = !sheetName.empty() && workbook_validate_sheet_name(m_workbook, sheetName.c_str()) == LXW_NO_ERROR;
+        m_sheet = workbook_add_worksheet(m_workbook, fit ? sheetName.c_str() : nullptr);
+        if (!m_sheet)
+            throw SheetError{m_name + ": la feuille ne peut pas être créée"};
+    }
+
+    ~XlsxWriter() override
+    {
+        // A workbook not finished is still closed (its temporary files go),
+        // into a file that is then thrown away.
+        if (m_workbook) {
+            releaseEmptySheet();
+            const MutedErrors muted;
+            workbook_close(m_workbook);
+        }
+    }
+
+    void setTimeColumns(const std::vector<std::uint32_t> &columns) override
+    {
+        for (const std::uint32_t column : columns) {
+            if (column < sheetMaxColumns)
+                worksheet_set_column(m_sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column), 14, nullptr);
+        }
+    }
+
+    void write(const SheetRow &row) override
+    {
+        for (const SheetCell &cell : row.cells) {
+            const auto r = static_cast<lxw_row_t>(row.index);
+            const auto c = static_cast<lxw_col_t>(cell.column);
+            lxw_error error = LXW_NO_ERROR;
+            switch (cell.kind) {
+            case CellKind::Empty:
+                break;
+            case CellKind::Text:
+            case CellKind::Error:
+                error = worksheet_write_string(m_sheet, r, c, cell.text.c_str(), nullptr);
+                break;
+            case CellKind::Boolean:
+                // With a format that shows them as logical values: without
+                // a format, a spreadsheet reads them back as 0 and 1.
+                error = worksheet_write_boolean(m_sheet, r, c, cell.number != 0, formatOf("\"TRUE\";\"TRUE\";\"FALSE\""));
+                break;
+            case CellKind::Number:
+            case CellKind::Date:
+            case CellKind::Time:
+                error = worksheet_write_number(m_sheet, r, c, cell.number, formatOf(cell));
+                break;
+            }
+            if (error != LXW_NO_ERROR)
+                throw SheetError{m_name + ": " + cellReference(cell.column, row.index) + ": " + errorText(error)};
+        }
+        failIfRowsUnwritten();
+    }
+
+    void finish() override
+    {
+        releaseEmptySheet();
+        if (m_sheet->optimize_tmpfile && std::fflush(m_sheet->optimize_tmpfile) != 0)
+            m_rowsError = errno;
+        failIfRowsUnwritten();
+        lxw_error error = LXW_NO_ERROR;
+        errno = 0;
+        {
+            // The library prints its failures itself ("[ERROR] workbook_close(): ..."):
+            // they are said here, in the program's words.
+            const MutedErrors muted;
+            error = workbook_close(m_workbook);
+        }
+        const int system = errno;
+        m_workbook = nullptr;
+        if (error != LXW_NO_ERROR)
+            throw SheetError{m_name + ": " + errorText(error, system)};
+    }
+
+private:
+    // The library closes the file that holds a sheet's rows only when it
+    // copies them into the workbook, which it skips for a sheet without a
+    // cell (a list that failed before its first row, or an empty one). Left
+    // open, that file's descriptor would stay taken for the rest of the
+    // program's life, the window's included, and on Windows, where an open
+    // file is not deleted, the file itself would stay beside the output.
+    void releaseEmptySheet()
+    {
+        if (m_sheet && m_sheet->optimize_tmpfile && m_sheet->dim_rowmin == LXW_ROW_MAX) {
+            std::fclose(m_sheet->optimize_tmpfile);
+            m_sheet->optimize_tmpfile = nullptr;
+        }
+    }
+
+    // The library writes the sheet's rows to a file of its own and never
+    // checks those writes: one that failed (a full disk, a size limit) would
+    // leave a sheet cut short in a workbook said to be written.
+    void failIfRowsUnwritten()
+    {
+        if (m_rowsError == 0 && m_sheet->optimize_tmpfile && std::ferror(m_sheet->optimize_tmpfile))
+            m_rowsError = errno != 0 ? errno : EIO;
+        if (m_rowsError != 0)
+            throw SheetError{m_name + ": " + systemErrorText(m_rowsError)};
+    }
+
+    static std::string errorText(lxw_error error, int system = 0)
+    {
+        switch (error) {
+        case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+            return "texte de plus de 32 767 caractères, la limite d'une cellule .xlsx";
+        case LXW_ERROR_CREATING_XLSX_FILE:
+        case LXW_ERROR_CREATING_TMPFILE:
+            return "le fichier ne peut pas être écrit";
+        case LXW_ERROR_ZIP_FILE_OPERATION:
+        case LXW_ERROR_ZIP_FILE_ADD:
+        case LXW_ERROR_ZIP_CLOSE:
+        case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+        case LXW_ERROR_ZIP_INTERNAL_ERROR:
+        case LXW_ERROR_ZIP_PARAMETER_ERROR:
+            return system != 0 ? systemErrorText(system) : std::string("le classeur ne s'écrit pas");
+        default:
+            return "le classeur ne s'écrit pas (erreur " + std::to_string(int(error)) + " de l'écriture .xlsx)";
+        }
+    }
+
+    lxw_format *formatOf(const SheetCell &cell)
+    {
+        std::string code = cell.numberFormat;
+        if (code.empty() && cell.numberFormatId != 0 && cell.numberFormatId < 164) {
+            lxw_format *&format = m_byIndex[cell.numberFormatId];
+            if (!format) {
+                format = workbook_add_format(m_workbook);
+                format_set_num_format_index(format, static_cast<uint8_t>(cell.numberFormatId));
+            }
+            return format;
+        }
+        if (code.empty()) {
+            const bool fraction = millisecondsOfDays(cell.number) % 1000 != 0;
+            if (cell.kind == CellKind::Date)
+                code = std::floor(cell.number) == cell.number ? "yyyy-mm-dd" : "yyyy-mm-dd hh:mm:ss";
+            else if (cell.kind == CellKind::Time)
+                code = fraction ? "[hh]:mm:ss.000" : "[hh]:mm:ss";
+            else
+                return nullptr;
+        }
+        return formatOf(code);
+    }
+
+    lxw_format *formatOf(const std::string &code)
+    {
+        lxw_format *&format = m_byCode[code];
+        if (!format) {
+            format = workbook_add_format(m_workbook);
+            format_set_num_format(format, code.c_str());
+        }
+        return format;
+    }
+
+    std::string m_name;
+    // The error of a failed write of the rows' file, once seen.
+    int m_rowsError = 0;
+    std::string m_folder;
+    lxw_workbook *m_workbook = nullptr;
+    lxw_worksheet *m_sheet = nullptr;
+    std::map<std::string, lxw_format *> m_byCode;
+    std::map<std::uint16_t, lxw_format *> m_byIndex;
+};
+
+} // namespace
+
+std::unique_ptr<SheetWriter> makeXlsxWriter(const std::string &path, const std::string &name, const std::string &sheetName)
+{
+    return std::make_unique<XlsxWriter>(path, name, sheetName);
+}

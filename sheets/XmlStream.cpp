@@ -1,0 +1,212 @@
+#include "XmlStream.h"
+
+#include "Messages.h"
+#include "Sheet.h"
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+#include <expat.h>
+
+namespace {
+// The line of the parse's position. Expat 2.9 gives it in 64 bits whatever
+// the build, and marks the older call, whose width varies, deprecated.
+auto currentLine(XML_Parser parser)
+{
+#if XML_MAJOR_VERSION > 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION >= 9)
+    return XML_GetCurrentLineNumber64(parser);
+#else
+    return XML_GetCurrentLineNumber(parser);
+#endif
+}
+} // namespace
+
+struct XmlCallbacks {
+    static XmlStream &self(void *data) { return *static_cast<XmlStream *>(data); }
+
+    // A handler's exception never unwinds through the parser, which is C and
+    // would be left with its buffers of the moment unfreed: it stops the
+    // parse and is thrown again once the parser has returned.
+    template<typename Call>
+    static void guarded(void *data, Call call)
+    {
+        XmlStream &stream = self(data);
+        if (stream.m_pending)
+            return;
+        try {
+            call(stream.m_handler);
+        } catch (...) {
+            stream.m_pending = std::current_exception();
+            XML_StopParser(stream.m_parser, XML_FALSE);
+        }
+    }
+
+    static void start(void *data, const XML_Char *name, const XML_Char **attributes)
+    {
+        guarded(data, [&](XmlHandler &handler) {
+            XmlStream &stream = self(data);
+            const std::string &element = stream.opened(name, attributes);
+            handler.start(element, stream.m_attributes.data());
+        });
+    }
+    static void end(void *data, const XML_Char *name)
+    {
+        guarded(data, [&](XmlHandler &handler) {
+            XmlStream &stream = self(data);
+            handler.end(stream.expanded(name, true));
+            stream.closed();
+        });
+    }
+    static void text(void *data, const XML_Char *text, int length)
+    {
+        guarded(data, [&](XmlHandler &handler) { handler.text(std::string_view(text, static_cast<std::size_t>(length))); });
+    }
+    static void entity(void *data, const XML_Char *, int, const XML_Char *, int, const XML_Char *, const XML_Char *,
+                       const XML_Char *, const XML_Char *)
+    {
+        self(data).m_refused = true;
+        XML_StopParser(self(data).m_parser, XML_FALSE);
+    }
+    static int externalEntity(XML_Parser, const XML_Char *, const XML_Char *, const XML_Char *, const XML_Char *)
+    {
+        return XML_STATUS_ERROR;
+    }
+};
+
+XmlStream::XmlStream(XmlHandler &handler, std::string name)
+    : m_parser(XML_ParserCreate(nullptr)), m_handler(handler), m_name(std::move(name))
+{
+    if (!m_parser)
+        throw SheetError{printableName(m_name) + ": mémoire insuffisante"};
+    XML_SetUserData(m_parser, this);
+    XML_SetElementHandler(m_parser, XmlCallbacks::start, XmlCallbacks::end);
+    XML_SetCharacterDataHandler(m_parser, XmlCallbacks::text);
+    XML_SetEntityDeclHandler(m_parser, XmlCallbacks::entity);
+    XML_SetExternalEntityRefHandler(m_parser, XmlCallbacks::externalEntity);
+    XML_SetParamEntityParsing(m_parser, XML_PARAM_ENTITY_PARSING_NEVER);
+}
+
+XmlStream::~XmlStream()
+{
+    XML_ParserFree(m_parser);
+}
+
+const std::string &XmlStream::expanded(std::string_view raw, bool element)
+{
+    // The names used most are a handful ("row", "c", "v"): looked for among
+    // the last ones found before the cache's hashing.
+    Recent &recent = m_recent[element ? 0 : 1];
+    for (const auto &[name, resolved] : recent.entries) {
+        if (name == raw && resolved)
+            return *resolved;
+    }
+    auto &cache = m_names[element ? 0 : 1];
+    auto found = cache.find(raw);
+    if (found == cache.end())
+        found = cache.emplace(std::string(raw), resolved(raw, element)).first;
+    recent.entries[recent.next++ % recent.entries.size()] = {found->first, &found->second};
+    return found->second;
+}
+
+std::string XmlStream::resolved(std::string_view raw, bool element) const
+{
+    const std::size_t colon = raw.find(':');
+    const std::string_view prefix = colon == std::string_view::npos ? std::string_view() : raw.substr(0, colon);
+    const std::string_view local = colon == std::string_view::npos ? raw : raw.substr(colon + 1);
+    std::string name(raw);
+    // An attribute without a prefix is in no namespace; an element without
+    // one in the default namespace, where one is declared.
+    if (element || colon != std::string_view::npos) {
+        const auto binding = std::find_if(m_bindings.rbegin(), m_bindings.rend(),
+                                          [&](const Binding &b) { return b.prefix == prefix; });
+        if (binding != m_bindings.rend() && !binding->uri.empty())
+            name = binding->uri + '|' + std::string(local);
+        else if (prefix == "xml")
+            name = "http://www.w3.org/XML/1998/namespace|" + std::string(local);
+    }
+    return name;
+}
+
+const std::string &XmlStream::opened(const char *name, const char **attributes)
+{
+    ++m_depth;
+    bool declared = false;
+    for (const char **a = attributes; *a; a += 2) {
+        const std::string_view attribute = a[0];
+        if (attribute.starts_with("xmlns") && (attribute.size() == 5 || attribute[5] == ':')) {
+            m_bindings.push_back({std::string(attribute.substr(attribute.size() == 5 ? 5 : 6)), a[1], m_depth});
+            declared = true;
+        }
+    }
+    if (declared)
+        forgetNames();
+    m_attributes.clear();
+    for (const char **a = attributes; *a; a += 2) {
+        const std::string_view attribute = a[0];
+        if (attribute.starts_with("xmlns") && (attribute.size() == 5 || attribute[5] == ':'))
+            continue;
+        // Without a prefix, in no namespace: its name as it is.
+        m_attributes.push_back(attribute.find(':') == std::string_view::npos ? a[0] : expanded(attribute, false).c_str());
+        m_attributes.push_back(a[1]);
+    }
+    m_attributes.push_back(nullptr);
+    return expanded(name, true);
+}
+
+void XmlStream::forgetNames()
+{
+    for (int i = 0; i < 2; ++i) {
+        m_names[i].clear();
+        m_recent[i] = Recent();
+    }
+}
+
+void XmlStream::closed()
+{
+    bool dropped = false;
+    while (!m_bindings.empty() && m_bindings.back().depth == m_depth) {
+        m_bindings.pop_back();
+        dropped = true;
+    }
+    if (dropped)
+        forgetNames();
+    --m_depth;
+}
+
+void XmlStream::feed(const char *data, std::size_t size, bool last)
+{
+    while (true) {
+        const std::size_t piece = std::min<std::size_t>(size, INT_MAX / 2);
+        const XML_Status status = XML_Parse(m_parser, data, static_cast<int>(piece), last && piece == size);
+        if (m_pending)
+            std::rethrow_exception(std::exchange(m_pending, nullptr));
+        if (m_refused)
+            throw SheetError{printableName(m_name) + ": déclaration d'entité XML refusée (un classeur n'en a pas l'usage)"};
+        if (status != XML_STATUS_OK) {
+            throw SheetError{printableName(m_name) + ": XML mal formé, ligne " + std::to_string(currentLine(m_parser))
+                             + " : " + XML_ErrorString(XML_GetErrorCode(m_parser))};
+        }
+        data += piece;
+        size -= piece;
+        if (size == 0)
+            return;
+    }
+}
+
+const char *XmlStream::attribute(const char **attributes, std::string_view name)
+{
+    for (; *attributes; attributes += 2) {
+        if (name == attributes[0])
+            return attributes[1];
+    }
+    return nullptr;
+}
+
+std::string_view localName(std::string_view name, std::string_view ns, std::string_view otherNs)
+{
+    if (name.starts_with(ns))
+        return name.substr(ns.size());
+    if (!otherNs.empty() && name.starts_with(otherNs))
+        return name.substr(otherNs.size());
+    return {};
+}
