@@ -330,8 +330,11 @@ struct XlsxReader::SheetParse : XmlHandler {
 
     void finishCell()
     {
-        if (!hasValue) {
-            // A cell with a style only, or a formula never computed.
+        // A cell with a style only, or a formula never computed: without a
+        // value, or with an empty one (<f>B2-A2</f><v></v>, as some writers
+        // leave a formula they do not compute). Only a text may be empty.
+        if (!hasValue || (value.empty() && type != "str" && type != "inlineStr")) {
+            value.clear();
             return;
         }
         if (type == "s") {

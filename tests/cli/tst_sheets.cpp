@@ -48,6 +48,8 @@ private slots:
     void repeatedCellsCounted();
     void xlsxStyles_data();
     void xlsxStyles();
+    void xlsxCells_data();
+    void xlsxCells();
     void writeErrorsSaid_data();
     void writeErrorsSaid();
     void formatKinds_data();
@@ -170,6 +172,29 @@ QByteArray odsContent(const QByteArray &rows, const QByteArray &prologue = {})
     return prologue
         + R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body><office:spreadsheet><table:table table:name="Liste">)"
         + rows + "</table:table></office:spreadsheet></office:body></office:document-content>";
+}
+
+// A workbook of one sheet with styles: `numFmts` and `xfs` the insides of
+// its <numFmts> and <cellXfs>.
+void writeStyledXlsx(const QString &path, const QByteArray &rows, const QByteArray &numFmts, const QByteArray &xfs,
+                     const QByteArray &sharedStrings = {})
+{
+    const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const QByteArray relationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    std::vector<ZipPart> parts{
+        {"xl/workbook.xml", "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + relationships + "\">"
+                                R"(<sheets><sheet name="Liste" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels",
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+         "<Relationship Id=\"rId1\" Type=\"" + relationships + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" Type=\"" + relationships + "/styles\" Target=\"styles.xml\"/>"
+         "<Relationship Id=\"rId3\" Type=\"" + relationships + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
+        {"xl/styles.xml", "<styleSheet xmlns=\"" + main + "\"><numFmts>" + numFmts + "</numFmts><cellXfs>" + xfs + "</cellXfs></styleSheet>"},
+        {"xl/worksheets/sheet1.xml", worksheet(rows)},
+    };
+    if (!sharedStrings.isEmpty())
+        parts.push_back({"xl/sharedStrings.xml", "<sst xmlns=\"" + main + "\">" + sharedStrings + "</sst>"});
+    writeZip(path, parts);
 }
 
 const QByteArray headerRow = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>depart</t></is></c><c r="B1" t="inlineStr"><is><t>arrivee</t></is></c></row>)";
@@ -672,6 +697,38 @@ void SheetsTest::xlsxStyles()
     QVERIFY2(cells.error.isEmpty(), qPrintable(cells.error));
     QCOMPARE(describe(cells, "A1"), read);
     QCOMPARE(QString::fromStdString(cells.byReference.at("A1").numberFormat), format);
+}
+
+// Cells as the programs that write .xlsx write them, read as a spreadsheet
+// reads them: style 1 is a format of the workbook's own under a number of
+// the built-in table's, style 2 a time, style 3 a date.
+void SheetsTest::xlsxCells_data()
+{
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<QString>("read");
+    // A formula never computed (an empty value): an empty cell, not a number that does not read.
+    QTest::newRow("formula with an empty value") << QByteArray(R"(<c r="A1" s="2"><f>B2-A2</f><v></v></c>)") << "empty";
+    QTest::newRow("formula with a value element closed at once") << QByteArray(R"(<c r="A1"><f>B2-A2</f><v/></c>)") << "empty";
+    QTest::newRow("formula computed") << QByteArray(R"(<c r="A1" s="2"><f>B2-A2</f><v>0.5</v></c>)") << "time 43200000";
+}
+
+void SheetsTest::xlsxCells()
+{
+    QFETCH(QByteArray, cell);
+    QFETCH(QString, read);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("cells.xlsx");
+    writeStyledXlsx(path, "<row r=\"1\">" + cell + "</row>",
+                    R"(<numFmt numFmtId="60" formatCode="hh:mm:ss.000"/>)",
+                    R"(<xf numFmtId="0"/><xf numFmtId="60"/><xf numFmtId="21"/><xf numFmtId="14"/>)");
+    const Cells cells = readSheet(path);
+    if (read.startsWith("refused "))
+        QVERIFY2(cells.error.contains(read.mid(8)), qPrintable(cells.error));
+    else
+        QVERIFY2(cells.error.isEmpty(), qPrintable(cells.error));
+    if (!read.startsWith("refused "))
+        QCOMPARE(describe(cells, "A1"), read);
 }
 
 // An output that cannot be written says why, in the words of a CSV list's.
