@@ -362,18 +362,11 @@ struct XlsxReader::SheetParse : XmlHandler {
             cell.number = numberOf(value);
             cell.kind = CellKind::Number;
             // The default style (no s, or s="0") as any other.
-            if (style >= 0 && std::size_t(style) < reader.m_styleFormats.size()) {
-                const std::uint16_t id = reader.m_styleFormats[std::size_t(style)];
-                std::string_view code;
-                if (id >= 164) {
-                    for (const auto &[number, text] : reader.m_formatCodes) {
-                        if (number == id)
-                            code = text;
-                    }
-                }
-                cell.kind = kindOfNumberFormat(id, code);
-                cell.numberFormatId = id;
-                cell.numberFormat = code;
+            if (style >= 0 && std::size_t(style) < reader.m_styles.size()) {
+                const StyleFormat &format = reader.m_styles[std::size_t(style)];
+                cell.kind = format.kind;
+                cell.numberFormatId = format.id;
+                cell.numberFormat = format.code;
                 if (cell.kind == CellKind::Date && reader.m_dates1904)
                     cell.number += 1462;
             }
@@ -505,16 +498,29 @@ void XlsxReader::loadStyles(const std::string &part)
 {
     if (!m_zip.has(part))
         return;
-    StylesHandler handler(m_styleFormats, m_formatCodes);
+    std::vector<std::uint16_t> styleFormats;
+    std::vector<std::pair<std::uint16_t, std::string>> codes;
+    StylesHandler handler(styleFormats, codes);
     parseWhole(handler, m_name + ": " + part, m_zip.readWhole(part));
-    // A custom format's number marks its cells' formats as codes.
-    for (std::uint16_t &id : m_styleFormats) {
-        if (id >= 164) {
-            const bool known = std::any_of(m_formatCodes.begin(), m_formatCodes.end(),
-                                           [&](const auto &code) { return code.first == id; });
-            if (!known)
-                id = 0;
+    // A format the workbook declares is its own, whatever its number: some
+    // writers number theirs from 56, inside the built-in table's range
+    // (SheetJS), and a spreadsheet then shows the declared code. The last
+    // declaration of a number holds. A number past the built-in table that
+    // is not declared is the general format.
+    std::stable_sort(codes.begin(), codes.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    m_styles.reserve(styleFormats.size());
+    for (const std::uint16_t id : styleFormats) {
+        auto code = std::upper_bound(codes.begin(), codes.end(), id,
+                                     [](std::uint16_t number, const auto &entry) { return number < entry.first; });
+        StyleFormat format;
+        if (code != codes.begin() && (--code)->first == id) {
+            format.id = id;
+            format.code = code->second;
+        } else if (id < 164) {
+            format.id = id;
         }
+        format.kind = kindOfNumberFormat(format.id, format.code);
+        m_styles.push_back(std::move(format));
     }
 }
 

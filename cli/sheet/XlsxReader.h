@@ -29,9 +29,15 @@ private:
     // Whether the workbook counts its dates from 1904 (the older Mac
     // spreadsheets' choice): its dates are then 1462 days less.
     bool m_dates1904 = false;
-    // For each cell style (the cells' s="..."), its number format.
-    std::vector<std::uint16_t> m_styleFormats;
-    std::vector<std::pair<std::uint16_t, std::string>> m_formatCodes;
+    // For each cell style (the cells' s="..."), its number format: its
+    // number, the code the workbook declares for it (empty for a built-in
+    // one), and the kind of value it shows, decided once for all its cells.
+    struct StyleFormat {
+        std::uint16_t id = 0;
+        CellKind kind = CellKind::Number;
+        std::string code;
+    };
+    std::vector<StyleFormat> m_styles;
     // All shared strings end to end, and where each ends.
     std::string m_strings;
     std::vector<std::size_t> m_stringEnds;

@@ -710,6 +710,10 @@ void SheetsTest::xlsxCells_data()
     QTest::newRow("formula with an empty value") << QByteArray(R"(<c r="A1" s="2"><f>B2-A2</f><v></v></c>)") << "empty";
     QTest::newRow("formula with a value element closed at once") << QByteArray(R"(<c r="A1"><f>B2-A2</f><v/></c>)") << "empty";
     QTest::newRow("formula computed") << QByteArray(R"(<c r="A1" s="2"><f>B2-A2</f><v>0.5</v></c>)") << "time 43200000";
+    // A format declared under a built-in number is the workbook's own (SheetJS numbers its formats from 56).
+    QTest::newRow("declared format under 164") << QByteArray(R"(<c r="A1" s="1"><v>0.25</v></c>)") << "time 21600000";
+    QTest::newRow("built-in time") << QByteArray(R"(<c r="A1" s="2"><v>0.25</v></c>)") << "time 21600000";
+    QTest::newRow("built-in date") << QByteArray(R"(<c r="A1" s="3"><v>46376</v></c>)") << "date 46376";
 }
 
 void SheetsTest::xlsxCells()
