@@ -1,5 +1,6 @@
 #include "XlsxReader.h"
 
+#include "OdsReader.h"
 #include "XmlStream.h"
 
 #include <algorithm>
@@ -35,6 +36,31 @@ const char *relationshipId(const char **attributes)
 bool truthy(const char *value)
 {
     return value && (std::string_view(value) == "1" || std::string_view(value) == "true");
+}
+
+// A time of day without a date, "08:15:30.250" (seconds and their decimals
+// optional), in days; false for anything else.
+bool readIsoTimeOfDay(std::string_view text, double &days)
+{
+    const char *p = text.data();
+    const char *end = p + text.size();
+    unsigned hours = 0, minutes = 0;
+    auto r = std::from_chars(p, end, hours);
+    if (r.ec != std::errc() || r.ptr - p != 2 || r.ptr == end || *r.ptr != ':' || hours > 23)
+        return false;
+    p = r.ptr + 1;
+    r = std::from_chars(p, end, minutes);
+    if (r.ec != std::errc() || r.ptr - p != 2 || minutes > 59)
+        return false;
+    double seconds = 0;
+    if (r.ptr != end) {
+        if (*r.ptr != ':' || end - r.ptr < 3 || r.ptr[1] < '0' || r.ptr[1] > '9')
+            return false;
+        if (!readNumber(std::string_view(r.ptr + 1, std::size_t(end - r.ptr - 1)), seconds) || seconds >= 60)
+            return false;
+    }
+    days = (hours * 3600.0 + minutes * 60.0 + seconds) / 86400;
+    return true;
 }
 
 // Parses a whole part held in memory.
@@ -328,6 +354,34 @@ struct XlsxReader::SheetParse : XmlHandler {
         return number;
     }
 
+    // An ISO date or time (t="d"), as openpyxl and SheetJS write them on
+    // request: a time without a date ("08:15:30.250"), or one on day 0 (the
+    // date a spreadsheet gives a time alone), is a time; anything with a
+    // date is a date, whatever its format: a spreadsheet subtracting it
+    // counts its days too, so that a time of day taken from it would compute
+    // what the sheet does not.
+    void readIsoCell()
+    {
+        std::string_view text = value;
+        while (!text.empty() && text.back() == ' ')
+            text.remove_suffix(1);
+        if (readIsoTimeOfDay(text, cell.number)) {
+            cell.kind = CellKind::Time;
+        } else if (readIsoDate(text, cell.number)) {
+            cell.kind = cell.number >= 0 && cell.number < 1 ? CellKind::Time : CellKind::Date;
+        } else {
+            fail(cellReference(cell.column, row.index) + ": date \"" + std::string(text.substr(0, 30)) + "\" illisible");
+        }
+        // The style's format, where it shows a value of that kind.
+        if (style >= 0 && std::size_t(style) < reader.m_styles.size()) {
+            const StyleFormat &format = reader.m_styles[std::size_t(style)];
+            if (format.kind == cell.kind) {
+                cell.numberFormatId = format.id;
+                cell.numberFormat = format.code;
+            }
+        }
+    }
+
     void finishCell()
     {
         // A cell with a style only, or a formula never computed: without a
@@ -355,9 +409,7 @@ struct XlsxReader::SheetParse : XmlHandler {
             cell.kind = CellKind::Error;
             cell.text = std::move(value);
         } else if (type == "d") {
-            // An ISO date: kept as the text it is, a rare form.
-            cell.kind = CellKind::Text;
-            cell.text = std::move(value);
+            readIsoCell();
         } else {
             cell.number = numberOf(value);
             cell.kind = CellKind::Number;

@@ -714,6 +714,15 @@ void SheetsTest::xlsxCells_data()
     QTest::newRow("declared format under 164") << QByteArray(R"(<c r="A1" s="1"><v>0.25</v></c>)") << "time 21600000";
     QTest::newRow("built-in time") << QByteArray(R"(<c r="A1" s="2"><v>0.25</v></c>)") << "time 21600000";
     QTest::newRow("built-in date") << QByteArray(R"(<c r="A1" s="3"><v>46376</v></c>)") << "date 46376";
+    // ISO dates and times (t="d"), as openpyxl and SheetJS write them on request.
+    QTest::newRow("iso time") << QByteArray(R"(<c r="A1" t="d" s="2"><v>08:15:30.250</v></c>)") << "time 29730250";
+    QTest::newRow("iso time to the microsecond") << QByteArray(R"(<c r="A1" t="d"><v>08:15:30.250000</v></c>)") << "time 29730250";
+    QTest::newRow("iso time on day 0") << QByteArray(R"(<c r="A1" t="d" s="1"><v>1899-12-30T08:15:30.250Z</v></c>)") << "time 29730250";
+    QTest::newRow("iso date") << QByteArray(R"(<c r="A1" t="d" s="3"><v>2027-05-02T00:00:00.000Z</v></c>)") << "date 46509";
+    QTest::newRow("iso date alone") << QByteArray(R"(<c r="A1" t="d"><v>2027-05-02</v></c>)") << "date 46509";
+    // A date and a time of day stays a date, even with a time's format: its date would count in a spreadsheet's subtraction.
+    QTest::newRow("iso date and time") << QByteArray(R"(<c r="A1" t="d" s="2"><v>2027-05-02T06:00:00</v></c>)") << "date 46509.25";
+    QTest::newRow("iso date unreadable") << QByteArray(R"(<c r="A1" t="d"><v>le 2 mai</v></c>)") << "refused A1: date \"le 2 mai\" illisible";
 }
 
 void SheetsTest::xlsxCells()
