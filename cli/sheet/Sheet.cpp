@@ -29,7 +29,18 @@ long columnOfReference(std::string_view reference)
         if (column > long(sheetMaxColumns))
             return -1;
     }
-    return i == 0 ? -1 : column - 1;
+    if (i == 0 || i == reference.size() || reference[i] == '0')
+        return -1;
+    // The row's number: 1 to the last row, digits only.
+    std::uint32_t row = 0;
+    for (; i < reference.size(); ++i) {
+        if (reference[i] < '0' || reference[i] > '9')
+            return -1;
+        row = row * 10 + std::uint32_t(reference[i] - '0');
+        if (row > sheetMaxRows)
+            return -1;
+    }
+    return column - 1;
 }
 
 // The days of a civil date from 1970-01-01 (the usual algorithm over eras of

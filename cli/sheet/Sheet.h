@@ -62,7 +62,8 @@ bool readNumber(std::string_view text, double &value);
 
 // A cell's reference: "C12" for column 2, row 11 (both 0-based).
 std::string cellReference(std::uint32_t column, std::uint32_t row);
-// The column of a reference's letters ("C12" gives 2), or -1.
+// The column of a reference ("C12" gives 2), or -1 for one that names no
+// cell of a sheet (past its last column or row, row 0, letters or digits missing).
 long columnOfReference(std::string_view reference);
 
 // A sheet read row after row.

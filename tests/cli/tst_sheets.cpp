@@ -475,6 +475,14 @@ void SheetsTest::hostileFiles_data()
                                       << "la cellule B2 vient après la cellule B2";
     QTest::newRow("row past the last") << "in.xlsx" << zipped(xlsxParts(worksheet(R"(<row r="2000000"><c><v>1</v></c></row>)")))
                                        << "plus de 1048576 lignes";
+    QTest::newRow("reference of row 0") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="A0"><v>1</v></c></row>)")))
+                                        << "référence de cellule \"A0\" illisible";
+    QTest::newRow("reference past the last row") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="B1048577"><v>1</v></c></row>)")))
+                                                 << "référence de cellule \"B1048577\" illisible";
+    QTest::newRow("reference past the last column") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="XFE2"><v>1</v></c></row>)")))
+                                                    << "référence de cellule \"XFE2\" illisible";
+    QTest::newRow("reference without a row") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="B"><v>1</v></c></row>)")))
+                                             << "référence de cellule \"B\" illisible";
     QTest::newRow("shared string missing") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="A2" t="s"><v>7</v></c></row>)")))
                                            << "A2: texte partagé 7 absent";
     QTest::newRow("number unreadable") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="A2"><v>1e99999</v></c></row>)")))
