@@ -43,6 +43,15 @@ public:
     {
         SheetRow row;
         bool have = reader.next(row);
+        if (!have) {
+            // Nothing to compute, and nothing of the list to keep: an empty
+            // output would look like a list that was computed.
+            m_outcome.status = BatchRowFailed;
+            m_outcome.failure = m_name + ": la feuille \"";
+            appendPrintable(m_outcome.failure, reader.sheetName());
+            m_outcome.failure += "\" est vide";
+            return false;
+        }
         std::string error;
         if (m_options.header && have) {
             std::vector<std::string> names(row.cells.empty() ? 0 : row.cells.back().column + 1);

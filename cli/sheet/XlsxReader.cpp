@@ -110,21 +110,20 @@ public:
 class WorkbookHandler : public XmlHandler
 {
 public:
-    std::string firstSheetId;
-    std::string firstSheetName;
+    // The sheets in their order: relationship and name of each. Some are
+    // chart sheets, told apart by their relationships only.
+    std::vector<std::pair<std::string, std::string>> sheets;
     bool dates1904 = false;
     void start(std::string_view name, const char **attributes) override
     {
         const std::string_view local = ssml(name);
         if (local == "workbookPr") {
             dates1904 = truthy(attr(attributes, "date1904"));
-        } else if (local == "sheet" && firstSheetId.empty()) {
+        } else if (local == "sheet" && sheets.size() < 10000) {
             const char *id = relationshipId(attributes);
             const char *sheetName = attr(attributes, "name");
-            if (id) {
-                firstSheetId = id;
-                firstSheetName = sheetName ? sheetName : "";
-            }
+            if (id)
+                sheets.emplace_back(id, sheetName ? sheetName : "");
         }
     }
     void end(std::string_view) override {}
@@ -519,25 +518,35 @@ XlsxReader::XlsxReader(int fd, std::string name, ZipLimits limits) : m_zip(fd, n
     WorkbookHandler workbook;
     parseWhole(workbook, partName(workbookPart), m_zip.readWhole(workbookPart));
     m_dates1904 = workbook.dates1904;
-    m_sheetName = workbook.firstSheetName;
-    if (workbook.firstSheetId.empty())
+    if (workbook.sheets.empty())
         throw SheetError{m_name + ": le classeur n'a pas de feuille"};
 
     const std::string relsPart = resolvedPart(workbookPart, "_rels/" + workbookPart.substr(workbookPart.rfind('/') + 1) + ".rels");
     RelationshipsHandler rels;
     if (m_zip.has(relsPart))
         parseWhole(rels, partName(relsPart), m_zip.readWhole(relsPart));
-    std::string sheetPart;
     for (const Relationship &relationship : rels.list) {
-        if (relationship.id == workbook.firstSheetId)
-            sheetPart = resolvedPart(workbookPart, relationship.target);
-        else if (relationship.type.ends_with("/styles"))
+        if (relationship.type.ends_with("/styles"))
             loadStyles(resolvedPart(workbookPart, relationship.target));
         else if (relationship.type.ends_with("/sharedStrings"))
             loadSharedStrings(resolvedPart(workbookPart, relationship.target));
     }
+    // The first worksheet: a chart sheet before it has no cells. A sheet
+    // whose relationship is missing is taken as a worksheet, as before, and
+    // said absent.
+    std::string sheetPart;
+    for (const auto &[id, sheetName] : workbook.sheets) {
+        const auto relationship = std::find_if(rels.list.begin(), rels.list.end(),
+                                               [&](const Relationship &r) { return r.id == id; });
+        if (relationship != rels.list.end() && !relationship->type.ends_with("/worksheet"))
+            continue;
+        if (relationship != rels.list.end())
+            sheetPart = resolvedPart(workbookPart, relationship->target);
+        m_sheetName = sheetName;
+        break;
+    }
     if (sheetPart.empty() || !m_zip.has(sheetPart))
-        throw SheetError{m_name + ": la première feuille est absente de l'archive"};
+        throw SheetError{m_name + ": la première feuille de calcul est absente de l'archive"};
 
     m_sheet = std::make_unique<SheetParse>(*this);
     m_entry = std::make_unique<ZipArchive::Entry>(m_zip, sheetPart);

@@ -56,6 +56,7 @@ private slots:
     void formatKinds();
     void isoValues();
     void namespacePrefixes();
+    void firstWorksheet();
     void libreOfficeReadsWhatIsWritten_data();
     void libreOfficeReadsWhatIsWritten();
 };
@@ -483,6 +484,8 @@ void SheetsTest::hostileFiles_data()
                                                     << "référence de cellule \"XFE2\" illisible";
     QTest::newRow("reference without a row") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="B"><v>1</v></c></row>)")))
                                              << "référence de cellule \"B\" illisible";
+    QTest::newRow("empty first sheet") << "in.xlsx" << zipped(xlsxParts(worksheet(""))) << "la feuille \"Liste\" est vide";
+    QTest::newRow("empty first sheet of an ods") << "in.ods" << zipped({{"content.xml", odsContent("")}}) << "la feuille \"Liste\" est vide";
     QTest::newRow("shared string missing") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="A2" t="s"><v>7</v></c></row>)")))
                                            << "A2: texte partagé 7 absent";
     QTest::newRow("number unreadable") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="A2"><v>1e99999</v></c></row>)")))
@@ -883,6 +886,29 @@ void SheetsTest::namespacePrefixes()
     QCOMPARE(sheet.sheetName, std::string("Liste"));
     QCOMPARE(describe(sheet, "A1"), "time 3600500");
     QCOMPARE(describe(sheet, "B1"), "text deux");
+}
+
+// The first worksheet, past a chart sheet before it.
+void SheetsTest::firstWorksheet()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("charts.xlsx");
+    const QByteArray relationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    writeZip(path, {
+        {"xl/workbook.xml", R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")" + relationships
+                                + R"("><sheets><sheet name="Graphique" sheetId="2" r:id="rId2"/><sheet name="Liste" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels",
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+         "<Relationship Id=\"rId2\" Type=\"" + relationships + "/chartsheet\" Target=\"chartsheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId1\" Type=\"" + relationships + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/chartsheets/sheet1.xml", R"(<chartsheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"/>)"},
+        {"xl/worksheets/sheet1.xml", worksheet(headerRow)},
+    });
+    const Cells cells = readSheet(path);
+    QVERIFY2(cells.error.isEmpty(), qPrintable(cells.error));
+    QCOMPARE(cells.sheetName, std::string("Liste"));
+    QCOMPARE(describe(cells, "A1"), "text depart");
 }
 
 void SheetsTest::libreOfficeReadsWhatIsWritten_data()
