@@ -205,9 +205,31 @@ private:
         return false;
     }
 
+    // A cell where the computed column goes, in a list whose header does
+    // not name that column: a note or a value of the row's own, kept. Its
+    // place is known from the header (or the first row) alone, as the rows
+    // are read one by one: one known only once every row is read could not
+    // be used while the list streams through.
+    static bool foreignValue(const SheetCell *cell)
+    {
+        return cell && cell->kind != CellKind::Empty && !(cell->kind == CellKind::Text && cell->text.empty());
+    }
+
     bool compute(SheetRow &row)
     {
         ++m_outcome.rows;
+        SheetCell *target = cellAt(row, m_outputColumn);
+        if (!m_plan.output && foreignValue(target)) {
+            std::string message = std::string("colonne ") + roleName(m_computed) + " : la cellule garde sa valeur";
+            if (target->kind == CellKind::Text || target->kind == CellKind::Error) {
+                message += " \"";
+                appendPrintable(message, target->text);
+                message += '"';
+            }
+            message += ", qu'aucun en-tête ne nomme ; le résultat n'y est pas écrit";
+            report(m_outputColumn, row.index, message);
+            return false;
+        }
         std::array<Milliseconds, 2> values{};
         std::string error;
         bool computed = true;
@@ -223,7 +245,6 @@ private:
             report(m_outputColumn, row.index, std::string("colonne ") + roleName(m_computed) + " : " + resultOutOfRange());
             computed = false;
         }
-        SheetCell *target = cellAt(row, m_outputColumn);
         if (!computed) {
             // Emptied, as in a CSV list: no value of an earlier run is left
             // beside times it does not belong to.

@@ -381,6 +381,16 @@ void SheetsTest::listOptions_data()
                                          << "" << 1 << "C2" << "empty";
     QTest::newRow("a result out of range") << QString(headerRow + R"(<row r="2"><c r="A2" t="inlineStr"><is><t>-596:00:00</t></is></c><c r="B2" t="inlineStr"><is><t>596:00:00</t></is></c></row>)")
                                            << "" << 1 << "C2" << "empty";
+    // A cell where the computed column goes, that no header names: kept, and said.
+    QTest::newRow("a note beyond the header kept") << QString(headerRow + R"(<row r="2"><c r="A2" t="inlineStr"><is><t>08:00:00</t></is></c><c r="B2" t="inlineStr"><is><t>08:00:01</t></is></c><c r="C2" t="inlineStr"><is><t>note A</t></is></c></row>)")
+                                                   << "" << 1 << "C2" << "text note A";
+    QTest::newRow("a note beyond the header kept where a time is missing") << QString(headerRow + R"(<row r="2"><c r="A2" t="inlineStr"><is><t>08:00:00</t></is></c><c r="C2" t="inlineStr"><is><t>abandon</t></is></c></row>)")
+                                                                           << "" << 1 << "C2" << "text abandon";
+    QTest::newRow("an empty text beyond the header filled") << QString(headerRow + R"(<row r="2"><c r="A2" t="inlineStr"><is><t>08:00:00</t></is></c><c r="B2" t="inlineStr"><is><t>08:00:01</t></is></c><c r="C2" t="inlineStr"><is><t></t></is></c></row>)")
+                                                            << "" << 0 << "C2" << "time 1000";
+    QTest::newRow("a note past the first row without a header kept") << QString(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>08:00:00</t></is></c><c r="B1" t="inlineStr"><is><t>08:00:01</t></is></c></row>)"
+                                                                               R"(<row r="2"><c r="A2" t="inlineStr"><is><t>08:00:00</t></is></c><c r="B2" t="inlineStr"><is><t>08:00:02</t></is></c><c r="C2"><v>7</v></c></row>)")
+                                                                     << "no-header" << 1 << "C2" << "number 7";
     QTest::newRow("a column missing") << QString(headerRow) << "depart=Start" << 2 << "" << "";
 }
 
@@ -422,6 +432,11 @@ void SheetsTest::listOptions()
     QCOMPARE(describe(after, reference.toStdString()), cell);
     if (status == 1)
         QCOMPARE(outcome.firstMessages.size(), std::size_t(1));
+    if (QTest::currentDataTag() == QByteArray("a note beyond the header kept")) {
+        const QString message = QString::fromStdString(outcome.firstMessages.front());
+        QVERIFY2(message.endsWith("in.xlsx:C2: colonne net : la cellule garde sa valeur \"note A\", qu'aucun en-tête ne nomme ; le résultat n'y est pas écrit"),
+                 qPrintable(message));
+    }
 }
 
 void SheetsTest::hostileFiles_data()
