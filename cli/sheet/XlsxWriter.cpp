@@ -96,9 +96,11 @@ public:
                 error = worksheet_write_string(m_sheet, r, c, cell.text.c_str(), nullptr);
                 break;
             case CellKind::Boolean:
-                // With a format that shows them as logical values: without
-                // a format, a spreadsheet reads them back as 0 and 1.
-                error = worksheet_write_boolean(m_sheet, r, c, cell.number != 0, formatOf("\"TRUE\";\"TRUE\";\"FALSE\""));
+                // Plain, as the format defines them: LibreOffice takes a
+                // number format shown as TRUE and FALSE to make them numbers
+                // (saved again, t="n"), while a plain one stays logical
+                // there, and in openpyxl either way.
+                error = worksheet_write_boolean(m_sheet, r, c, cell.number != 0, nullptr);
                 break;
             case CellKind::Number:
             case CellKind::Date:

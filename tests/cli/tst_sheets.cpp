@@ -59,6 +59,8 @@ private slots:
     void firstWorksheet();
     void libreOfficeReadsWhatIsWritten_data();
     void libreOfficeReadsWhatIsWritten();
+    void openpyxlReadsWhatIsWritten_data();
+    void openpyxlReadsWhatIsWritten();
 };
 
 namespace {
@@ -933,6 +935,7 @@ void SheetsTest::libreOfficeReadsWhatIsWritten_data()
     QTest::addColumn<QString>("converted");
     QTest::newRow("xlsx written, saved as ods") << "course.ods" << "out.xlsx" << "ods";
     QTest::newRow("ods written, saved as xlsx") << "course.xlsx" << "out.ods" << "xlsx";
+    QTest::newRow("xlsx written, saved as xlsx") << "course.ods" << "out.xlsx" << "xlsx";
 }
 
 void SheetsTest::libreOfficeReadsWhatIsWritten()
@@ -977,12 +980,90 @@ void SheetsTest::libreOfficeReadsWhatIsWritten()
         references.insert(reference);
     for (const auto &[reference, cell] : theirs.byReference)
         references.insert(reference);
-    for (const std::string &reference : references)
-        QCOMPARE(QString::fromStdString(reference) + ' ' + describe(theirs, reference), QString::fromStdString(reference) + ' ' + describe(ours, reference));
+    for (const std::string &reference : references) {
+        QString expected = describe(ours, reference);
+        // LibreOffice reads a plain logical value of an .xlsx as logical
+        // (saved again as .xlsx it stays t="b"), but its .ods export writes
+        // one without a logical number format as a number.
+        if (written.endsWith(".xlsx") && converted == "ods" && expected.startsWith("boolean "))
+            expected.replace("boolean ", "number ");
+        QCOMPARE(QString::fromStdString(reference) + ' ' + describe(theirs, reference), QString::fromStdString(reference) + ' ' + expected);
+    }
     // The computed column's format as LibreOffice kept it.
     if (converted == "xlsx") {
         QCOMPARE(theirs.byReference.at("G2").kind, CellKind::Time);
         QCOMPARE(QString::fromStdString(theirs.byReference.at("G2").numberFormat).toLower(), "[hh]:mm:ss.00");
+    }
+}
+
+void SheetsTest::openpyxlReadsWhatIsWritten_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::newRow("from ods") << "course.ods";
+    QTest::newRow("from xlsx") << "course.xlsx";
+}
+
+// The .xlsx written read by another program's reader, openpyxl: every cell
+// of the kind it is here, logical values as logical values.
+void SheetsTest::openpyxlReadsWhatIsWritten()
+{
+    QFETCH(QString, input);
+    QString python;
+    for (const QString &candidate : {QString("/usr/bin/python3"), QStandardPaths::findExecutable("python3")}) {
+        if (candidate.isEmpty())
+            continue;
+        QProcess probe;
+        probe.start(candidate, {"-c", "import openpyxl"});
+        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0) {
+            python = candidate;
+            break;
+        }
+    }
+    if (python.isEmpty())
+        QSKIP("openpyxl is not installed: tools/packages.d/sheets.txt installs it (python3-openpyxl)");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString out = dir.filePath("out.xlsx");
+    ListFileOptions options;
+    const ListFileOutcome outcome = computeListFile((fixtures + '/' + input).toStdString(), out.toStdString(), options);
+    QVERIFY2(outcome.failure.empty(), outcome.failure.c_str());
+    QProcess process;
+    process.start(python, {"-c", "import sys, openpyxl\n"
+                                 "for row in openpyxl.load_workbook(sys.argv[1]).active.iter_rows():\n"
+                                 "    for c in row:\n"
+                                 "        if c.value is not None: print(c.coordinate, type(c.value).__name__, c.value)\n",
+                           out});
+    QVERIFY(process.waitForFinished(60000));
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    std::map<std::string, QString> theirs;
+    for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+        theirs[line.section(' ', 0, 0).toStdString()] = line.section(' ', 1);
+    const Cells ours = readSheet(out);
+    QVERIFY2(ours.error.isEmpty(), qPrintable(ours.error));
+    QCOMPARE(theirs.size(), ours.byReference.size());
+    for (const auto &[reference, cell] : ours.byReference) {
+        const QString read = QString::fromStdString(reference) + ' ' + theirs[reference];
+        const QString type = theirs[reference].section(' ', 0, 0);
+        QString expected;
+        switch (cell.kind) {
+        case CellKind::Text:
+            expected = "str " + QString::fromStdString(cell.text);
+            break;
+        case CellKind::Boolean:
+            expected = cell.number != 0 ? "bool True" : "bool False";
+            break;
+        case CellKind::Time:
+            expected = type == "time" ? "time" : "timedelta";
+            break;
+        case CellKind::Date:
+            expected = "datetime";
+            break;
+        default:
+            expected = type == "int" ? "int" : "float";
+            break;
+        }
+        QCOMPARE(expected.contains(' ') ? read : QString::fromStdString(reference) + ' ' + type,
+                 QString::fromStdString(reference) + ' ' + expected);
     }
 }
 
