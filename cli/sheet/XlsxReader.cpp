@@ -63,6 +63,77 @@ bool readIsoTimeOfDay(std::string_view text, double &days)
     return true;
 }
 
+// The value of "_xHHHH_" at text[at], or -1.
+long escapedUnit(std::string_view text, std::size_t at)
+{
+    if (at + 7 > text.size() || text[at] != '_' || text[at + 1] != 'x' || text[at + 6] != '_')
+        return -1;
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(text.data() + at + 2, text.data() + at + 6, value, 16);
+    return ec == std::errc() && end == text.data() + at + 6 ? long(value) : -1;
+}
+
+void appendUtf8(std::string &out, std::uint32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+} // namespace
+
+// The characters a workbook writes as "_xHHHH_" (UTF-16 units: a carriage
+// return "_x000D_", an underscore that would start such a form "_x005F_"),
+// decoded from `from` on: XML cannot hold most control characters, and
+// other formats have no such escapes.
+void decodeEscapes(std::string &text, std::size_t from)
+{
+    std::size_t at = text.find("_x", from);
+    if (at == std::string::npos)
+        return;
+    // Only the part from the first escape on is copied: the shared strings
+    // are decoded one by one at the end of all of them.
+    const std::size_t first = at;
+    std::string out;
+    while (at < text.size()) {
+        const long unit = escapedUnit(text, at);
+        if (unit < 0) {
+            out += text[at++];
+            continue;
+        }
+        at += 7;
+        std::uint32_t c = std::uint32_t(unit);
+        if (c >= 0xD800 && c < 0xDC00) {
+            const long low = escapedUnit(text, at);
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (std::uint32_t(low) - 0xDC00);
+                at += 7;
+            } else {
+                c = 0xFFFD;
+            }
+        } else if (c >= 0xDC00 && c < 0xE000) {
+            c = 0xFFFD;
+        }
+        appendUtf8(out, c);
+    }
+    text.resize(first);
+    text += out;
+}
+
+namespace {
+
 // Parses a whole part held in memory.
 void parseWhole(XmlHandler &handler, const std::string &name, const std::string &text)
 {
@@ -199,8 +270,10 @@ public:
     void end(std::string_view name) override
     {
         const std::string_view local = ssml(name);
-        if (local == "si")
+        if (local == "si") {
+            decodeEscapes(strings, start_);
             ends.push_back(strings.size());
+        }
         else if (local == "rPh")
             --phonetic;
         else if (local == "t")
@@ -400,6 +473,7 @@ struct XlsxReader::SheetParse : XmlHandler {
             cell.text = reader.m_strings.substr(from, reader.m_stringEnds[std::size_t(index)] - from);
         } else if (type == "str" || type == "inlineStr") {
             cell.kind = CellKind::Text;
+            decodeEscapes(value, 0);
             cell.text = std::move(value);
         } else if (type == "b") {
             cell.kind = CellKind::Boolean;

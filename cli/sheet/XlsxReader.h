@@ -55,3 +55,6 @@ private:
 // its built-in number or its code ("[HH]:MM:SS,00" a time, "dd/mm/yyyy" a
 // date, "0.00%" a number).
 CellKind kindOfNumberFormat(std::uint16_t id, std::string_view code);
+
+// The characters written as "_xHHHH_" in `text`, from `from` on, decoded.
+void decodeEscapes(std::string &text, std::size_t from);

@@ -742,6 +742,10 @@ void SheetsTest::xlsxCells_data()
     QTest::newRow("declared format under 164") << QByteArray(R"(<c r="A1" s="1"><v>0.25</v></c>)") << "time 21600000";
     QTest::newRow("built-in time") << QByteArray(R"(<c r="A1" s="2"><v>0.25</v></c>)") << "time 21600000";
     QTest::newRow("built-in date") << QByteArray(R"(<c r="A1" s="3"><v>46376</v></c>)") << "date 46376";
+    // Characters escaped as _xHHHH_ (XlsxWriter writes a carriage return so), an escaped underscore kept as it is.
+    QTest::newRow("escaped character") << QByteArray(R"(<c r="A1" t="inlineStr"><is><t>ligne 1_x000D_&#10;ligne 2</t></is></c>)") << "text ligne 1\r\nligne 2";
+    QTest::newRow("escaped underscore") << QByteArray(R"(<c r="A1" t="str"><v>_x005F_x000D_ et _x00E9_ et _xZZZZ_</v></c>)") << "text _x000D_ et é et _xZZZZ_";
+    QTest::newRow("escape in a shared string") << QByteArray(R"(<c r="A1" t="s"><v>0</v></c>)") << "text a\tb";
     // ISO dates and times (t="d"), as openpyxl and SheetJS write them on request.
     QTest::newRow("iso time") << QByteArray(R"(<c r="A1" t="d" s="2"><v>08:15:30.250</v></c>)") << "time 29730250";
     QTest::newRow("iso time to the microsecond") << QByteArray(R"(<c r="A1" t="d"><v>08:15:30.250000</v></c>)") << "time 29730250";
@@ -762,7 +766,8 @@ void SheetsTest::xlsxCells()
     const QString path = dir.filePath("cells.xlsx");
     writeStyledXlsx(path, "<row r=\"1\">" + cell + "</row>",
                     R"(<numFmt numFmtId="60" formatCode="hh:mm:ss.000"/>)",
-                    R"(<xf numFmtId="0"/><xf numFmtId="60"/><xf numFmtId="21"/><xf numFmtId="14"/>)");
+                    R"(<xf numFmtId="0"/><xf numFmtId="60"/><xf numFmtId="21"/><xf numFmtId="14"/>)",
+                    "<si><t>a_x0009_b</t></si>");
     const Cells cells = readSheet(path);
     if (read.startsWith("refused "))
         QVERIFY2(cells.error.contains(read.mid(8)), qPrintable(cells.error));
