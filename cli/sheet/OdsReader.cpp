@@ -406,7 +406,8 @@ struct OdsReader::Parse : XmlHandler {
 OdsReader::OdsReader(int fd, std::string name, ZipLimits limits) : m_zip(fd, name, limits)
 {
     if (m_zip.has("mimetype")) {
-        const std::string type = m_zip.readWhole("mimetype");
+        // The type's name, 46 bytes.
+        const std::string type = m_zip.readWhole("mimetype", 256);
         if (type.rfind("application/vnd.oasis.opendocument.spreadsheet", 0) != 0)
             throw SheetError{name + ": pas un classeur OpenDocument (" + type.substr(0, 60) + ")"};
     }

@@ -1,5 +1,6 @@
 #include "XlsxReader.h"
 
+#include "ListRow.h"
 #include "OdsReader.h"
 #include "XmlStream.h"
 
@@ -134,11 +135,28 @@ void decodeEscapes(std::string &text, std::size_t from)
 
 namespace {
 
-// Parses a whole part held in memory.
-void parseWhole(XmlHandler &handler, const std::string &name, const std::string &text)
+// What the parts read before the sheet may inflate to: far more than a
+// workbook has (a list of sheets is a few kilobytes, the styles of a large
+// workbook a few megabytes), far less than the memory a run may take. The
+// parts are parsed as they inflate; only what they say is kept.
+constexpr std::uint64_t relationshipsLimit = std::uint64_t(4) << 20;
+constexpr std::uint64_t workbookLimit = std::uint64_t(16) << 20;
+constexpr std::uint64_t stylesLimit = std::uint64_t(64) << 20;
+// The longest format code kept (the limit of the spreadsheets that write them).
+constexpr std::size_t formatCodeLimit = 255;
+
+// Parses a part as it inflates.
+void parsePart(XmlHandler &handler, ZipArchive &zip, const std::string &name, const std::string &part, std::uint64_t maxBytes)
 {
+    ZipArchive::Entry entry(zip, part, maxBytes);
     XmlStream xml(handler, name);
-    xml.feed(text.data(), text.size(), true);
+    std::vector<char> buffer(1 << 16);
+    while (true) {
+        const std::size_t count = entry.read(buffer.data(), buffer.size());
+        xml.feed(buffer.data(), count, count == 0);
+        if (count == 0)
+            break;
+    }
 }
 
 // A part named by a relationship, from the folder of the part that names it.
@@ -222,7 +240,7 @@ public:
             const char *code = attr(attributes, "formatCode");
             unsigned value = 0;
             if (id && code && std::from_chars(id, id + std::strlen(id), value).ec == std::errc() && value < 65535
-                && codes.size() < styleLimit)
+                && codes.size() < styleLimit && std::strlen(code) <= formatCodeLimit)
                 codes.emplace_back(static_cast<std::uint16_t>(value), code);
         } else if (local == "cellXfs") {
             inCellXfs = true;
@@ -247,12 +265,18 @@ public:
     void text(std::string_view) override {}
 };
 
+// The shared strings, kept whole for the sheet's cells to name: bounded by
+// what they hold rather than by the size of their XML.
+constexpr std::size_t sharedTextLimit = std::size_t(64) << 20;
+constexpr std::size_t sharedStringsLimit = std::size_t(4) << 20;
+
 class SharedStringsHandler : public XmlHandler
 {
 public:
     std::string &strings;
-    std::vector<std::size_t> &ends;
-    SharedStringsHandler(std::string &s, std::vector<std::size_t> &e) : strings(s), ends(e) {}
+    std::vector<std::uint32_t> &ends;
+    const std::string &fileName;
+    SharedStringsHandler(std::string &s, std::vector<std::uint32_t> &e, const std::string &n) : strings(s), ends(e), fileName(n) {}
     // Inside a <t> that is the string's own text (not its phonetic reading).
     bool inText = false;
     int phonetic = 0;
@@ -271,8 +295,10 @@ public:
     {
         const std::string_view local = ssml(name);
         if (local == "si") {
+            if (ends.size() >= sharedStringsLimit)
+                throw SheetError{fileName + ": plus de " + std::to_string(sharedStringsLimit) + " textes partagés : refusé"};
             decodeEscapes(strings, start_);
-            ends.push_back(strings.size());
+            ends.push_back(static_cast<std::uint32_t>(strings.size()));
         }
         else if (local == "rPh")
             --phonetic;
@@ -281,8 +307,11 @@ public:
     }
     void text(std::string_view text) override
     {
-        if (inText)
-            strings.append(text);
+        if (!inText)
+            return;
+        if (strings.size() + text.size() > sharedTextLimit)
+            throw SheetError{fileName + ": textes partagés de plus de " + sizeText(sharedTextLimit) + " : refusé"};
+        strings.append(text);
     }
 };
 
@@ -579,7 +608,7 @@ XlsxReader::XlsxReader(int fd, std::string name, ZipLimits limits) : m_zip(fd, n
     std::string workbookPart = "xl/workbook.xml";
     if (m_zip.has("_rels/.rels")) {
         RelationshipsHandler root;
-        parseWhole(root, partName("_rels/.rels"), m_zip.readWhole("_rels/.rels"));
+        parsePart(root, m_zip, partName("_rels/.rels"), "_rels/.rels", relationshipsLimit);
         for (const Relationship &relationship : root.list) {
             if (relationship.type.ends_with("/officeDocument")) {
                 workbookPart = resolvedPart("", relationship.target);
@@ -590,7 +619,7 @@ XlsxReader::XlsxReader(int fd, std::string name, ZipLimits limits) : m_zip(fd, n
     if (!m_zip.has(workbookPart))
         throw SheetError{m_name + ": pas de classeur .xlsx dans l'archive (" + workbookPart + " absent)"};
     WorkbookHandler workbook;
-    parseWhole(workbook, partName(workbookPart), m_zip.readWhole(workbookPart));
+    parsePart(workbook, m_zip, partName(workbookPart), workbookPart, workbookLimit);
     m_dates1904 = workbook.dates1904;
     if (workbook.sheets.empty())
         throw SheetError{m_name + ": le classeur n'a pas de feuille"};
@@ -598,7 +627,7 @@ XlsxReader::XlsxReader(int fd, std::string name, ZipLimits limits) : m_zip(fd, n
     const std::string relsPart = resolvedPart(workbookPart, "_rels/" + workbookPart.substr(workbookPart.rfind('/') + 1) + ".rels");
     RelationshipsHandler rels;
     if (m_zip.has(relsPart))
-        parseWhole(rels, partName(relsPart), m_zip.readWhole(relsPart));
+        parsePart(rels, m_zip, partName(relsPart), relsPart, relationshipsLimit);
     for (const Relationship &relationship : rels.list) {
         if (relationship.type.ends_with("/styles"))
             loadStyles(resolvedPart(workbookPart, relationship.target));
@@ -636,7 +665,7 @@ void XlsxReader::loadStyles(const std::string &part)
     std::vector<std::uint16_t> styleFormats;
     std::vector<std::pair<std::uint16_t, std::string>> codes;
     StylesHandler handler(styleFormats, codes);
-    parseWhole(handler, m_name + ": " + part, m_zip.readWhole(part));
+    parsePart(handler, m_zip, m_name + ": " + part, part, stylesLimit);
     // A format the workbook declares is its own, whatever its number: some
     // writers number theirs from 56, inside the built-in table's range
     // (SheetJS), and a spreadsheet then shows the declared code. The last
@@ -663,7 +692,7 @@ void XlsxReader::loadSharedStrings(const std::string &part)
 {
     if (!m_zip.has(part))
         return;
-    SharedStringsHandler handler(m_strings, m_stringEnds);
+    SharedStringsHandler handler(m_strings, m_stringEnds, m_name);
     ZipArchive::Entry entry(m_zip, part);
     XmlStream xml(handler, m_name + ": " + part);
     std::vector<char> buffer(1 << 16);

@@ -40,7 +40,7 @@ private:
     std::vector<StyleFormat> m_styles;
     // All shared strings end to end, and where each ends.
     std::string m_strings;
-    std::vector<std::size_t> m_stringEnds;
+    std::vector<std::uint32_t> m_stringEnds;
 
     struct SheetParse;
     std::unique_ptr<SheetParse> m_sheet;

@@ -503,6 +503,13 @@ void SheetsTest::hostileFiles_data()
                                              << "référence de cellule \"B\" illisible";
     QTest::newRow("empty first sheet") << "in.xlsx" << zipped(xlsxParts(worksheet(""))) << "la feuille \"Liste\" est vide";
     QTest::newRow("empty first sheet of an ods") << "in.ods" << zipped({{"content.xml", odsContent("")}}) << "la feuille \"Liste\" est vide";
+    // Parts bounded by what they hold, whatever their XML: a relationships' list, a type's name.
+    std::vector<ZipPart> longRelationships = xlsxParts(worksheet(headerRow));
+    longRelationships[1].content.replace("<Relationship ", QByteArray(5 << 20, ' ') + "<Relationship ");
+    QTest::newRow("relationships too large") << "in.xlsx" << zipped(longRelationships)
+                                             << "xl/_rels/workbook.xml.rels dépasse 4 Mio, bien plus qu'il n'en faut à ce qu'il contient : refusé";
+    QTest::newRow("type name too large") << "in.ods" << zipped({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet" + QByteArray(1000, ' ')}, {"content.xml", odsContent("")}})
+                                         << "mimetype dépasse 256 octets, bien plus qu'il n'en faut à ce qu'il contient : refusé";
     QTest::newRow("shared string missing") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="A2" t="s"><v>7</v></c></row>)")))
                                            << "A2: texte partagé 7 absent";
     QTest::newRow("number unreadable") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="A2"><v>1e99999</v></c></row>)")))
