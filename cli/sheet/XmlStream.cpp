@@ -103,10 +103,9 @@ std::string XmlStream::resolved(std::string_view raw, bool element) const
     // An attribute without a prefix is in no namespace; an element without
     // one in the default namespace, where one is declared.
     if (element || colon != std::string_view::npos) {
-        const auto binding = std::find_if(m_bindings.rbegin(), m_bindings.rend(),
-                                          [&](const Binding &b) { return b.prefix == prefix; });
-        if (binding != m_bindings.rend() && !binding->uri.empty())
-            name = binding->uri + '|' + std::string(local);
+        const auto binding = m_prefixes.find(prefix);
+        if (binding != m_prefixes.end() && !binding->second.empty() && !binding->second.back().empty())
+            name = binding->second.back() + '|' + std::string(local);
         else if (prefix == "xml")
             name = "http://www.w3.org/XML/1998/namespace|" + std::string(local);
     }
@@ -115,12 +114,21 @@ std::string XmlStream::resolved(std::string_view raw, bool element) const
 
 const std::string &XmlStream::opened(const char *name, const char **attributes)
 {
-    ++m_depth;
+    // Far deeper than any workbook (a sheet's cells are some six levels
+    // down, an OpenDocument text's spans a few more), far shallower than
+    // what the parser's memory for open elements would allow.
+    if (++m_depth > maxDepth)
+        throw SheetError{m_name + ": éléments XML imbriqués sur plus de " + std::to_string(maxDepth) + " niveaux : refusé"};
     bool declared = false;
     for (const char **a = attributes; *a; a += 2) {
         const std::string_view attribute = a[0];
         if (attribute.starts_with("xmlns") && (attribute.size() == 5 || attribute[5] == ':')) {
-            m_bindings.push_back({std::string(attribute.substr(attribute.size() == 5 ? 5 : 6)), a[1], m_depth});
+            const std::string_view prefix = attribute.substr(attribute.size() == 5 ? 5 : 6);
+            auto found = m_prefixes.find(prefix);
+            if (found == m_prefixes.end())
+                found = m_prefixes.emplace(std::string(prefix), std::vector<std::string>()).first;
+            found->second.emplace_back(a[1]);
+            m_bindings.push_back({&found->second, m_depth});
             declared = true;
         }
     }
@@ -151,6 +159,7 @@ void XmlStream::closed()
 {
     bool dropped = false;
     while (!m_bindings.empty() && m_bindings.back().depth == m_depth) {
+        m_bindings.back().uris->pop_back();
         m_bindings.pop_back();
         dropped = true;
     }

@@ -44,10 +44,16 @@ public:
     // The value of an attribute by its full name, or null.
     static const char *attribute(const char **attributes, std::string_view name);
 
+    // The deepest nesting of elements read.
+    static constexpr int maxDepth = 256;
+
 private:
+    // The namespace declarations in force: for each prefix its URIs, the
+    // innermost last, and the declarations in the order made, to undo them
+    // as their elements close. A name is resolved from its prefix's last
+    // URI at once, however many declarations there are.
     struct Binding {
-        std::string prefix;
-        std::string uri;
+        std::vector<std::string> *uris;
         int depth;
     };
     struct Hash {
@@ -73,6 +79,7 @@ private:
     void closed();
 
     std::vector<Binding> m_bindings;
+    std::unordered_map<std::string, std::vector<std::string>, Hash, std::equal_to<>> m_prefixes;
     NameCache m_names[2];
     Recent m_recent[2];
     std::vector<const char *> m_attributes;

@@ -13,6 +13,8 @@
 #ifdef Q_OS_LINUX
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <map>
@@ -40,6 +42,8 @@ private slots:
     void listOptions();
     void hostileFiles_data();
     void hostileFiles();
+    void hostileFilesBounded_data();
+    void hostileFilesBounded();
     void odsCells_data();
     void odsCells();
     void zipLimits_data();
@@ -546,6 +550,96 @@ void SheetsTest::hostileFiles()
         QCOMPARE(filesIn(dir.path()), QStringList{name});
         QCOMPARE(openDescriptors(), descriptors);
     }
+}
+
+// Hostile shapes that cost memory or time rather than break a rule: each
+// read, or refused, in a child process bounded to 64 MiB more than this one
+// holds and a few seconds of processor time (past which the system ends it).
+void SheetsTest::hostileFilesBounded_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("failure");
+    QTemporaryDir dir;
+    const auto zipped = [&](const std::vector<ZipPart> &parts) {
+        const QString path = dir.filePath("made.zip");
+        writeZip(path, parts);
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    // Elements nested 200,000 deep, each declaring a namespace.
+    QByteArray nested;
+    for (int i = 0; i < 200000; ++i)
+        nested += "<a xmlns:n=\"urn:n\">";
+    QTest::newRow("elements nested deep") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + nested)))
+                                          << "éléments XML imbriqués sur plus de 256 niveaux : refusé";
+    // One element declaring 100,000 prefixes, each used once.
+    QByteArray declared = R"(<row r="2")";
+    QByteArray used;
+    for (int i = 0; i < 100000; ++i) {
+        declared += " xmlns:p" + QByteArray::number(i) + "=\"urn:n\"";
+        used += "<p" + QByteArray::number(i) + ":c/>";
+    }
+    QTest::newRow("many namespaces") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + declared + '>' + used + "</row>"))) << "";
+}
+
+void SheetsTest::hostileFilesBounded()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, failure);
+#ifndef Q_OS_LINUX
+    QSKIP("the child's bounds are set where the system has them (Linux)");
+#else
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString in = dir.filePath(name);
+    QFile file(in);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    for (const char *outputName : {"out.csv", "out.xlsx", "out.ods"}) {
+        QFile statm("/proc/self/statm");
+        QVERIFY(statm.open(QIODevice::ReadOnly));
+        const rlim_t size = rlim_t(statm.readAll().split(' ').value(0).toULongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
+        int pipeEnds[2];
+        QCOMPARE(pipe(pipeEnds), 0);
+        const std::string input = in.toStdString();
+        const std::string output = dir.filePath(outputName).toStdString();
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::close(pipeEnds[0]);
+            const rlimit memory{size + (rlim_t(64) << 20), size + (rlim_t(64) << 20)};
+            const rlimit processor{5, 5};
+            setrlimit(RLIMIT_AS, &memory);
+            setrlimit(RLIMIT_CPU, &processor);
+            ListFileOptions options;
+            options.inputName = "course";
+            const ListFileOutcome outcome = computeListFile(input, output, options);
+            const std::string said = std::to_string(outcome.status) + ' ' + outcome.failure;
+            [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], said.data(), said.size());
+            _exit(0);
+        }
+        ::close(pipeEnds[1]);
+        QByteArray said;
+        char buffer[4096];
+        for (ssize_t count; (count = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, int(count));
+        ::close(pipeEnds[0]);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY2(WIFEXITED(status), qPrintable(QString("%1: ended by signal %2").arg(outputName).arg(WTERMSIG(status))));
+        const QString outcome = QString::fromUtf8(said);
+        if (failure.isEmpty()) {
+            QVERIFY2(outcome.startsWith("0 ") || outcome.startsWith("1 "), qPrintable(outcome));
+            QVERIFY2(outcome.size() == 2, qPrintable(outcome));
+        } else {
+            QVERIFY2(outcome.startsWith("1 course: ") && outcome.contains(failure), qPrintable(outcome));
+        }
+        QFile::remove(QString::fromStdString(output));
+    }
+#endif
 }
 
 // Cells of an OpenDocument sheet as LibreOffice writes them.
