@@ -323,6 +323,9 @@ struct XlsxReader::SheetParse : XmlHandler {
     explicit SheetParse(XlsxReader &r) : reader(r) {}
 
     SheetRow row;
+    // The bytes of the row being read and of the sheet's text (bounds in Sheet.h).
+    std::uint64_t rowBytes = 0;
+    std::uint64_t sheetText = 0;
     bool inRow = false;
     bool inSheetData = false;
     long lastRow = -1;
@@ -368,6 +371,7 @@ struct XlsxReader::SheetParse : XmlHandler {
             lastColumn = -1;
             row.index = static_cast<std::uint32_t>(index);
             row.cells.clear();
+            rowBytes = 0;
             inRow = true;
         } else if (local == "c" && inRow) {
             const char *r = attr(attributes, "r");
@@ -428,6 +432,9 @@ struct XlsxReader::SheetParse : XmlHandler {
             if (!row.cells.empty()) {
                 reader.m_rows.push_back(std::move(row));
                 row = SheetRow();
+                reader.m_pendingBytes += rowBytes;
+                if (reader.m_pendingBytes > pendingBytesLimit && reader.m_xml)
+                    reader.m_xml->suspend();
             }
         } else if (local == "sheetData") {
             inSheetData = false;
@@ -525,8 +532,17 @@ struct XlsxReader::SheetParse : XmlHandler {
                     cell.number += 1462;
             }
         }
-        if (cell.kind != CellKind::Empty)
+        if (cell.kind != CellKind::Empty) {
+            // A shared text is copied into each cell that names it.
+            rowBytes += cellBytes(cell);
+            sheetText += cell.text.size();
+            if (rowBytes > rowBytesLimit)
+                fail(cellReference(cell.column, row.index) + ": la ligne dépasse " + sizeText(rowBytesLimit)
+                     + " une fois ses textes partagés copiés : refusé");
+            if (sheetText > sheetTextLimit)
+                fail("plus de " + sizeText(sheetTextLimit) + " de texte une fois les textes partagés copiés : refusé");
             row.cells.push_back(std::move(cell));
+        }
         value.clear();
     }
 };
@@ -707,14 +723,22 @@ void XlsxReader::loadSharedStrings(const std::string &part)
 bool XlsxReader::next(SheetRow &row)
 {
     while (m_rows.empty() && !m_ended) {
-        if (m_buffer.empty())
-            m_buffer.resize(1 << 16);
-        const std::size_t count = m_entry->read(m_buffer.data(), m_buffer.size());
-        m_xml->feed(m_buffer.data(), count, count == 0);
-        m_ended = count == 0;
+        // A parse suspended, with rows enough read ahead, goes on in the same bytes.
+        if (m_suspended) {
+            m_suspended = !m_xml->resume();
+        } else {
+            if (m_buffer.empty())
+                m_buffer.resize(1 << 16);
+            const std::size_t count = m_entry->read(m_buffer.data(), m_buffer.size());
+            m_atEnd = count == 0;
+            m_suspended = !m_xml->feed(m_buffer.data(), count, count == 0);
+        }
+        m_ended = m_atEnd && !m_suspended;
     }
     if (m_rows.empty())
         return false;
+    for (const SheetCell &cell : m_rows.front().cells)
+        m_pendingBytes -= std::min(m_pendingBytes, cellBytes(cell));
     row = std::move(m_rows.front());
     m_rows.pop_front();
     return true;

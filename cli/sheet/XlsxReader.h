@@ -49,6 +49,9 @@ private:
     std::deque<SheetRow> m_rows;
     std::vector<char> m_buffer;
     bool m_ended = false;
+    bool m_atEnd = false;
+    bool m_suspended = false;
+    std::uint64_t m_pendingBytes = 0;
 };
 
 // What a number format shows: the kind of value a cell with it holds, from

@@ -168,23 +168,49 @@ void XmlStream::closed()
     --m_depth;
 }
 
-void XmlStream::feed(const char *data, std::size_t size, bool last)
+void XmlStream::suspend()
+{
+    XML_StopParser(m_parser, XML_TRUE);
+}
+
+bool XmlStream::resume()
+{
+    const XML_Status status = XML_ResumeParser(m_parser);
+    if (!checked(status))
+        return false;
+    // The piece suspended is parsed to its end; those after it are still to give.
+    return m_restSize == 0 ? true : feed(m_rest, m_restSize, m_restLast);
+}
+
+bool XmlStream::checked(int status)
+{
+    if (m_pending)
+        std::rethrow_exception(std::exchange(m_pending, nullptr));
+    if (m_refused)
+        throw SheetError{m_name + ": déclaration d'entité XML refusée (un classeur n'en a pas l'usage)"};
+    if (status == XML_STATUS_SUSPENDED)
+        return false;
+    if (status != XML_STATUS_OK) {
+        throw SheetError{m_name + ": XML mal formé, ligne " + std::to_string(XML_GetCurrentLineNumber(m_parser))
+                         + " : " + XML_ErrorString(XML_GetErrorCode(m_parser))};
+    }
+    return true;
+}
+
+bool XmlStream::feed(const char *data, std::size_t size, bool last)
 {
     while (true) {
         const std::size_t piece = std::min<std::size_t>(size, INT_MAX / 2);
         const XML_Status status = XML_Parse(m_parser, data, static_cast<int>(piece), last && piece == size);
-        if (m_pending)
-            std::rethrow_exception(std::exchange(m_pending, nullptr));
-        if (m_refused)
-            throw SheetError{m_name + ": déclaration d'entité XML refusée (un classeur n'en a pas l'usage)"};
-        if (status != XML_STATUS_OK) {
-            throw SheetError{m_name + ": XML mal formé, ligne " + std::to_string(XML_GetCurrentLineNumber(m_parser))
-                             + " : " + XML_ErrorString(XML_GetErrorCode(m_parser))};
-        }
         data += piece;
         size -= piece;
+        m_rest = data;
+        m_restSize = size;
+        m_restLast = last;
+        if (!checked(status))
+            return false;
         if (size == 0)
-            return;
+            return true;
     }
 }
 

@@ -581,6 +581,31 @@ void SheetsTest::hostileFilesBounded_data()
         used += "<p" + QByteArray::number(i) + ":c/>";
     }
     QTest::newRow("many namespaces") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + declared + '>' + used + "</row>"))) << "";
+    // A cell of a million blanks (a thousand of a thousand each) repeated across a thousand columns: a gigabyte a row.
+    QByteArray blanks;
+    for (int i = 0; i < 1000; ++i)
+        blanks += R"(<text:s text:c="1000"/>)";
+    QTest::newRow("ods text repeated across a row") << "in.ods"
+        << zipped({{"content.xml", odsContent(R"(<table:table-row><table:table-cell table:number-columns-repeated="1000"><text:p>)" + blanks + "</text:p></table:table-cell></table:table-row>")}})
+        << "la ligne dépasse 8 Mio une fois ses cellules répétées : refusé";
+    // Rows of 4 MiB each (256 blanks across every column): the sheet past its bound, the rows read ahead within theirs.
+    QByteArray wide = "<table:table-row><table:table-cell><text:p>depart</text:p></table:table-cell><table:table-cell><text:p>arrivee</text:p></table:table-cell></table:table-row>";
+    for (int i = 0; i < 200; ++i)
+        wide += R"(<table:table-row><table:table-cell table:number-columns-repeated="16384"><text:p><text:s text:c="256"/></text:p></table:table-cell></table:table-row>)";
+    QTest::newRow("ods sheet of wide rows") << "in.ods" << zipped({{"content.xml", odsContent(wide)}})
+                                            << "plus de 512 Mio de texte une fois les répétitions comptées : refusé";
+    // A shared text of a mebibyte named by every cell of a row, then by seven cells of many rows.
+    const QByteArray sharedText = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>" + QByteArray(1 << 20, 'x') + "</t></si></sst>";
+    QByteArray named = "<row r=\"2\">";
+    for (int i = 0; i < 16384; ++i)
+        named += R"(<c t="s"><v>0</v></c>)";
+    QTest::newRow("xlsx shared text across a row") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + named + "</row>"), sharedText))
+                                                   << "la ligne dépasse 8 Mio une fois ses textes partagés copiés : refusé";
+    QByteArray many;
+    for (int r = 2; r < 1000; ++r)
+        many += "<row r=\"" + QByteArray::number(r) + "\">" + QByteArray(R"(<c t="s"><v>0</v></c>)").repeated(7) + "</row>";
+    QTest::newRow("xlsx shared text down a sheet") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + many), sharedText))
+                                                   << "plus de 512 Mio de texte une fois les textes partagés copiés : refusé";
 }
 
 void SheetsTest::hostileFilesBounded()
@@ -598,7 +623,11 @@ void SheetsTest::hostileFilesBounded()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
+    // A sheet of half a gigabyte written out once, as CSV, the quickest to write.
+    const bool large = QByteArray(QTest::currentDataTag()).contains("sheet");
     for (const char *outputName : {"out.csv", "out.xlsx", "out.ods"}) {
+        if (large && std::string_view(outputName) != "out.csv")
+            continue;
         QFile statm("/proc/self/statm");
         QVERIFY(statm.open(QIODevice::ReadOnly));
         const rlim_t size = rlim_t(statm.readAll().split(' ').value(0).toULongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
