@@ -2,6 +2,7 @@
 
 #include "Messages.h"
 #include "OutputFile.h"
+#include "TemporaryFiles.h"
 
 #include <cerrno>
 #include <charconv>
@@ -148,6 +149,7 @@ public:
         m_content = openStream(m_contentPath, "w+b");
         if (!m_content)
             throw SheetError{path + ": pas de fichier temporaire pour le contenu du classeur"};
+        listTemporaryFile(m_contentPath);
         m_out.reserve(1 << 17);
         m_out.append(contentStart);
         m_out += "<table:table table:name=\"";
@@ -159,6 +161,7 @@ public:
     {
         if (m_content)
             std::fclose(m_content);
+        unlistTemporaryFile(m_contentPath);
         removePath(m_contentPath);
     }
 
@@ -249,6 +252,10 @@ public:
         }
         added = added && add("styles.xml", zip_source_buffer(archive, stylesXml.data(), stylesXml.size(), 0), false)
             && add("META-INF/manifest.xml", zip_source_buffer(archive, manifestXml.data(), manifestXml.size(), 0), false);
+        // The zip library writes the archive under a name of its own beside
+        // it, then renames it: a signal that came meanwhile is taken once
+        // that file is gone.
+        SignalsHeldBack held;
         if (!added || zip_close(archive) != 0) {
             const std::string why = zip_strerror(archive);
             zip_discard(archive);

@@ -1,6 +1,7 @@
 #include "ByteStreams.h"
 #include "ListFile.h"
 #include "sheet/OdsReader.h"
+#include "sheet/TemporaryFiles.h"
 #include "sheet/XlsxReader.h"
 
 #include <QDir>
@@ -56,6 +57,8 @@ private slots:
     void xlsxCells();
     void writeErrorsSaid_data();
     void writeErrorsSaid();
+    void signalsLeaveNothing_data();
+    void signalsLeaveNothing();
     void formatKinds_data();
     void formatKinds();
     void isoValues();
@@ -941,6 +944,89 @@ void SheetsTest::writeErrorsSaid()
     std::signal(SIGXFSZ, previousHandler);
     QCOMPARE(outcome.status, 1);
     QVERIFY2(QString::fromStdString(outcome.failure).endsWith(failure), outcome.failure.c_str());
+    QCOMPARE(filesIn(dir.path()), QStringList{"course.xlsx"});
+#endif
+}
+
+// A run ended by a signal in its middle removes its temporary files, as a
+// run that fails: a signal raised as the first row's message is said (Ctrl+C,
+// kill, a closed terminal), or by a write past a bound on the size of files.
+void SheetsTest::signalsLeaveNothing_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("output");
+#ifdef Q_OS_LINUX
+    for (const char *output : {"out.csv", "out.xlsx", "out.ods"}) {
+        QTest::addRow("SIGINT, %s", output) << SIGINT << output;
+        QTest::addRow("SIGTERM, %s", output) << SIGTERM << output;
+        QTest::addRow("SIGHUP, %s", output) << SIGHUP << output;
+        QTest::addRow("SIGXFSZ, %s", output) << SIGXFSZ << output;
+    }
+#endif
+}
+
+namespace {
+
+// A stream that raises a signal when written to.
+class RaisingBuffer : public std::streambuf
+{
+public:
+    explicit RaisingBuffer(int signal) : m_signal(signal) {}
+
+protected:
+    int overflow(int c) override
+    {
+        std::raise(m_signal);
+        return c;
+    }
+    std::streamsize xsputn(const char *, std::streamsize count) override
+    {
+        std::raise(m_signal);
+        return count;
+    }
+
+private:
+    int m_signal;
+};
+
+} // namespace
+
+void SheetsTest::signalsLeaveNothing()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("these signals are the POSIX systems' (Linux)");
+#else
+    QFETCH(int, signal);
+    QFETCH(QString, output);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString in = dir.filePath("course.xlsx");
+    QVERIFY(QFile::copy(fixtures + "/course.xlsx", in));
+    const std::string input = in.toStdString();
+    const std::string out = dir.filePath(output).toStdString();
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // The test's own handlers (Qt Test's) set aside: the program's start.
+        for (const int each : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ})
+            std::signal(each, SIG_DFL);
+        removeTemporaryFilesOnSignals();
+        RaisingBuffer buffer(signal);
+        std::ostream raising(&buffer);
+        ListFileOptions options;
+        if (signal == SIGXFSZ) {
+            const rlimit small{100, 100};
+            setrlimit(RLIMIT_FSIZE, &small);
+        } else {
+            options.errors = &raising;
+        }
+        computeListFile(input, out, options);
+        _exit(0);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY2(WIFSIGNALED(status), "the run ended without the signal");
+    QCOMPARE(WTERMSIG(status), signal);
     QCOMPARE(filesIn(dir.path()), QStringList{"course.xlsx"});
 #endif
 }
