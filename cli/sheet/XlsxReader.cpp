@@ -654,14 +654,14 @@ XlsxReader::XlsxReader(int fd, std::string name, ZipLimits limits) : m_zip(fd, n
     // whose relationship is missing is taken as a worksheet, as before, and
     // said absent.
     std::string sheetPart;
-    for (const auto &[id, sheetName] : workbook.sheets) {
+    for (const auto &sheet : workbook.sheets) {
         const auto relationship = std::find_if(rels.list.begin(), rels.list.end(),
-                                               [&](const Relationship &r) { return r.id == id; });
+                                               [&](const Relationship &r) { return r.id == sheet.first; });
         if (relationship != rels.list.end() && !relationship->type.ends_with("/worksheet"))
             continue;
         if (relationship != rels.list.end())
             sheetPart = resolvedPart(workbookPart, relationship->target);
-        m_sheetName = sheetName;
+        m_sheetName = sheet.second;
         break;
     }
     if (sheetPart.empty() || !m_zip.has(sheetPart))
