@@ -106,6 +106,12 @@ void readAll(int fd)
             last = row.index;
             fuzzCheck(row.index < sheetMaxRows, "row within the sheet");
             long column = -1;
+            // What the row holds stays within its bound, however its cells
+            // were repeated or its texts shared.
+            std::uint64_t bytes = 0;
+            for (const SheetCell &cell : row.cells)
+                bytes += cellBytes(cell);
+            fuzzCheck(bytes <= rowBytesLimit, "row within its byte bound");
             for (const SheetCell &cell : row.cells) {
                 fuzzCheck(long(cell.column) > column, "cells in increasing columns");
                 column = cell.column;
