@@ -162,6 +162,38 @@ bool readIsoDate(std::string_view text, double &days)
     return true;
 }
 
+namespace {
+
+constexpr std::string_view manifestNs = "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0|";
+
+// The package's list of its files: whether the sheet's content is
+// encrypted (a workbook saved with a password), which no parse could read.
+struct ManifestParse : XmlHandler {
+    bool inContent = false;
+    bool encrypted = false;
+    void start(std::string_view name, const char **attributes) override
+    {
+        const std::string_view local = localName(name, manifestNs);
+        if (local == "file-entry") {
+            const char *path = officeAttribute(attributes, manifestNs, "full-path");
+            inContent = path && std::string_view(path) == "content.xml";
+        } else if (local == "encryption-data" && inContent) {
+            encrypted = true;
+        }
+    }
+    void end(std::string_view name) override
+    {
+        if (localName(name, manifestNs) == "file-entry")
+            inContent = false;
+    }
+    void text(std::string_view) override {}
+};
+
+// The manifest lists a few files; a few kilobytes.
+constexpr std::uint64_t manifestLimit = std::uint64_t(4) << 20;
+
+} // namespace
+
 struct OdsReader::Parse : XmlHandler {
     std::string name;
     std::string sheetName;
@@ -431,6 +463,20 @@ OdsReader::OdsReader(int fd, std::string name, ZipLimits limits) : m_zip(fd, nam
         const std::string type = m_zip.readWhole("mimetype", 256);
         if (type.rfind("application/vnd.oasis.opendocument.spreadsheet", 0) != 0)
             throw SheetError{name + ": pas un classeur OpenDocument (" + type.substr(0, 60) + ")"};
+    }
+    if (m_zip.has("META-INF/manifest.xml")) {
+        ManifestParse manifest;
+        ZipArchive::Entry entry(m_zip, "META-INF/manifest.xml", manifestLimit);
+        XmlStream xml(manifest, name + ": META-INF/manifest.xml");
+        char buffer[16384];
+        while (true) {
+            const std::size_t count = entry.read(buffer, sizeof buffer);
+            xml.feed(buffer, count, count == 0);
+            if (count == 0)
+                break;
+        }
+        if (manifest.encrypted)
+            throw SheetError{name + ": classeur chiffré (protégé par un mot de passe) : il ne se lit pas"};
     }
     m_parse = std::make_unique<Parse>();
     m_parse->name = name;

@@ -521,6 +521,18 @@ void SheetsTest::hostileFiles_data()
                                            << "A2: texte partagé 7 absent";
     QTest::newRow("number unreadable") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="A2"><v>1e99999</v></c></row>)")))
                                        << "A2: nombre \"1e99999\" illisible";
+    // Encrypted as LibreOffice encrypts a workbook with a password: its content is no XML then.
+    const QByteArray manifest = R"(<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0" manifest:version="1.2">)"
+                                R"(<manifest:file-entry manifest:full-path="/" manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/>)"
+                                R"(<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml" manifest:size="3000">)"
+                                R"(<manifest:encryption-data manifest:checksum-type="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0#sha256-1k" manifest:checksum="AAAA">)"
+                                R"(<manifest:algorithm manifest:algorithm-name="http://www.w3.org/2001/04/xmlenc#aes256-cbc" manifest:initialisation-vector="AAAA"/>)"
+                                R"(</manifest:encryption-data></manifest:file-entry></manifest:manifest>)";
+    QByteArray scrambled(3000, '\0');
+    for (int i = 0; i < scrambled.size(); ++i)
+        scrambled[i] = char((i * 7919 + 13) % 251);
+    QTest::newRow("encrypted ods") << "in.ods" << zipped({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", scrambled}, {"META-INF/manifest.xml", manifest}})
+                                   << "classeur chiffré (protégé par un mot de passe) : il ne se lit pas";
     QTest::newRow("ods of another kind") << "in.ods" << zipped({{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", odsContent("")}})
                                          << "pas un classeur OpenDocument";
 }
