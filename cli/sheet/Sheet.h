@@ -105,6 +105,9 @@ public:
     virtual void write(const SheetRow &row) = 0;
     // Writes the file out; throws SheetError when it cannot be.
     virtual void finish() = 0;
+    // What was written otherwise than read, cell by cell ("C2: texte ...
+    // coupé ..."), said once the file is written.
+    virtual std::vector<std::string> notes() const { return {}; }
 };
 
 // A fault of the file read or written: its message, in French.

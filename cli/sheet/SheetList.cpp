@@ -112,6 +112,12 @@ public:
             writer.write(row);
         }
         writer.finish();
+        for (const std::string &said : writer.notes()) {
+            const std::string note = m_name + ':' + said;
+            m_outcome.notes.push_back(note);
+            if (m_options.errors)
+                *m_options.errors << "tempolix: " << note << '\n';
+        }
 
         if (m_formulas) {
             const std::string note = m_name + ": les formules sont écrites avec leur dernière valeur calculée";

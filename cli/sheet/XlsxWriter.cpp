@@ -41,6 +41,9 @@ std::string nameToOpen(const std::string &path)
 #endif
 }
 
+// The characters a cell of the format holds.
+constexpr std::size_t xlsxTextLimit = 32767;
+
 class XlsxWriter : public SheetWriter
 {
 public:
@@ -94,6 +97,8 @@ public:
             case CellKind::Text:
             case CellKind::Error:
                 error = worksheet_write_string(m_sheet, r, c, cell.text.c_str(), nullptr);
+                if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
+                    error = writeLongText(r, c, cell, row.index);
                 break;
             case CellKind::Boolean:
                 // Plain, as the format defines them: LibreOffice takes a
@@ -122,7 +127,39 @@ public:
             throw SheetError{m_path + ": " + errorText(error)};
     }
 
+    std::vector<std::string> notes() const override
+    {
+        std::vector<std::string> said = m_notes;
+        if (m_longTexts > said.size())
+            said.push_back(std::to_string(m_longTexts - said.size()) + " autres textes coupés de même");
+        return said;
+    }
+
 private:
+    // A text longer than a cell of the format holds (32,767 characters):
+    // cut there, and said, rather than the whole list lost.
+    lxw_error writeLongText(lxw_row_t r, lxw_col_t c, const SheetCell &cell, std::uint32_t rowIndex)
+    {
+        std::size_t characters = 0;
+        std::size_t cut = 0;
+        std::size_t total = 0;
+        for (std::size_t i = 0; i < cell.text.size(); ++i) {
+            if ((static_cast<unsigned char>(cell.text[i]) & 0xC0) == 0x80)
+                continue;
+            if (characters == xlsxTextLimit)
+                cut = i;
+            ++characters;
+        }
+        total = characters;
+        if (cut == 0)
+            cut = cell.text.size();
+        if (++m_longTexts <= 5) {
+            m_notes.push_back(cellReference(cell.column, rowIndex) + ": texte de " + std::to_string(total)
+                              + " caractères coupé aux 32 767 que garde une cellule .xlsx");
+        }
+        return worksheet_write_string(m_sheet, r, c, cell.text.substr(0, cut).c_str(), nullptr);
+    }
+
     // The library closes the file that holds a sheet's rows only when it
     // copies them into the workbook, which it skips for a sheet without a
     // cell (a list that failed before its first row, or an empty one). Left
@@ -189,6 +226,8 @@ private:
     lxw_worksheet *m_sheet = nullptr;
     std::map<std::string, lxw_format *> m_byCode;
     std::map<std::uint16_t, lxw_format *> m_byIndex;
+    std::vector<std::string> m_notes;
+    std::size_t m_longTexts = 0;
 };
 
 } // namespace

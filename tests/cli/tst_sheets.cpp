@@ -37,6 +37,8 @@ private slots:
     void fixtureCells();
     void roundTrips_data();
     void roundTrips();
+    void longTexts_data();
+    void longTexts();
     void csvDecimalMarks_data();
     void csvDecimalMarks();
     void listOptions_data();
@@ -334,6 +336,44 @@ void SheetsTest::roundTrips()
     for (const auto &[reference, cell] : before.byReference)
         QCOMPARE(describe(after, reference), describe(&cell));
     QCOMPARE(after.byReference.size(), before.byReference.size() + 5);
+}
+
+// A text longer than an .xlsx cell holds: cut there in an .xlsx, and said;
+// whole in the other formats; the list written either way.
+void SheetsTest::longTexts_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("xlsx") << "out.xlsx" << 32767;
+    QTest::newRow("ods") << "out.ods" << 40000;
+}
+
+void SheetsTest::longTexts()
+{
+    QFETCH(QString, output);
+    QFETCH(int, kept);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString in = dir.filePath("in.xlsx");
+    QByteArray text;
+    for (int i = 0; i < 40000; ++i)
+        text += "é";
+    writeZip(in, xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="A2" t="inlineStr"><is><t>08:00:00</t></is></c><c r="B2" t="inlineStr"><is><t>08:00:01</t></is></c>)"
+                                     R"(<c r="D2" t="inlineStr"><is><t>)" + text + "</t></is></c></row>")));
+    const QString out = dir.filePath(output);
+    ListFileOptions options;
+    options.inputName = "in.xlsx";
+    const ListFileOutcome outcome = computeListFile(in.toStdString(), out.toStdString(), options);
+    QVERIFY2(outcome.failure.empty(), outcome.failure.c_str());
+    QCOMPARE(outcome.status, 0);
+    const Cells cells = readSheet(out);
+    QVERIFY2(cells.error.isEmpty(), qPrintable(cells.error));
+    QCOMPARE(describe(cells, "C2"), "time 1000");
+    QCOMPARE(QString::fromStdString(cells.byReference.at("D2").text).size(), kept);
+    if (kept < 40000)
+        QCOMPARE(outcome.notes, std::vector<std::string>{"in.xlsx:D2: texte de 40000 caractères coupé aux 32 767 que garde une cellule .xlsx"});
+    else
+        QVERIFY(outcome.notes.empty());
 }
 
 // A workbook written as CSV: its times with the decimal mark a CSV list of
