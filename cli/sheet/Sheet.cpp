@@ -12,6 +12,15 @@ bool readNumber(std::string_view text, double &value)
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
+bool isFormulaError(std::string_view text)
+{
+    for (const std::string_view error : {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A"}) {
+        if (text == error)
+            return true;
+    }
+    return false;
+}
+
 std::string cellReference(std::uint32_t column, std::uint32_t row)
 {
     std::string letters;

@@ -77,6 +77,9 @@ inline std::uint64_t cellBytes(const SheetCell &cell)
 // read as a finite double ("1.5", "-2e-3"); false for anything else.
 bool readNumber(std::string_view text, double &value);
 
+// Whether a text is one of the errors a formula gives ("#DIV/0!", "#N/A").
+bool isFormulaError(std::string_view text);
+
 // A cell's reference: "C12" for column 2, row 11 (both 0-based).
 std::string cellReference(std::uint32_t column, std::uint32_t row);
 // The column of a reference ("C12" gives 2), or -1 for one that names no

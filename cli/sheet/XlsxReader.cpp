@@ -335,6 +335,10 @@ struct XlsxReader::SheetParse : XmlHandler {
     std::string type;
     long style = 0;
     bool inValue = false;
+    // A formula's text, its first few bytes: enough to tell one that is an
+    // error alone ("#DIV/0!").
+    bool inFormula = false;
+    std::string formulaText;
     bool inInline = false;
     bool inInlineText = false;
     int phonetic = 0;
@@ -404,6 +408,8 @@ struct XlsxReader::SheetParse : XmlHandler {
             hasValue = true;
         } else if (local == "f") {
             cell.formula = true;
+            inFormula = true;
+            formulaText.clear();
         } else if (local == "is") {
             inInline = true;
             hasValue = true;
@@ -419,6 +425,8 @@ struct XlsxReader::SheetParse : XmlHandler {
         const std::string_view local = ssml(name);
         if (local == "v") {
             inValue = false;
+        } else if (local == "f") {
+            inFormula = false;
         } else if (local == "is") {
             inInline = false;
         } else if (local == "rPh") {
@@ -443,6 +451,8 @@ struct XlsxReader::SheetParse : XmlHandler {
 
     void text(std::string_view text) override
     {
+        if (inFormula && formulaText.size() < 16)
+            formulaText.append(text.substr(0, 16));
         if (inValue || inInlineText) {
             if (value.size() + text.size() > cellTextLimit)
                 fail(cellReference(cell.column, row.index) + ": cellule de plus de 1 Mio");
@@ -507,6 +517,11 @@ struct XlsxReader::SheetParse : XmlHandler {
             const std::size_t from = index == 0 ? 0 : reader.m_stringEnds[std::size_t(index) - 1];
             cell.kind = CellKind::Text;
             cell.text = reader.m_strings.substr(from, reader.m_stringEnds[std::size_t(index)] - from);
+        } else if (type == "str" && cell.formula && formulaText == value && isFormulaError(value)) {
+            // A formula that is an error alone, its value that error: how a
+            // writer without error values writes one (ours among them).
+            cell.kind = CellKind::Error;
+            cell.text = std::move(value);
         } else if (type == "str" || type == "inlineStr") {
             cell.kind = CellKind::Text;
             decodeEscapes(value, 0);

@@ -41,6 +41,7 @@ std::string nameToOpen(const std::string &path)
 #endif
 }
 
+
 // The characters a cell of the format holds.
 constexpr std::size_t xlsxTextLimit = 32767;
 
@@ -94,8 +95,15 @@ public:
             switch (cell.kind) {
             case CellKind::Empty:
                 break;
-            case CellKind::Text:
             case CellKind::Error:
+                // The library writes no error value: a formula of the error
+                // itself gives it, its last value the error's text.
+                if (isFormulaError(cell.text)) {
+                    error = worksheet_write_formula_str(m_sheet, r, c, cell.text.c_str(), nullptr, cell.text.c_str());
+                    break;
+                }
+                [[fallthrough]];
+            case CellKind::Text:
                 error = worksheet_write_string(m_sheet, r, c, cell.text.c_str(), nullptr);
                 if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
                     error = writeLongText(r, c, cell, row.index);

@@ -37,6 +37,8 @@ private slots:
     void fixtureCells();
     void roundTrips_data();
     void roundTrips();
+    void errorCells_data();
+    void errorCells();
     void longTexts_data();
     void longTexts();
     void csvDecimalMarks_data();
@@ -336,6 +338,44 @@ void SheetsTest::roundTrips()
     for (const auto &[reference, cell] : before.byReference)
         QCOMPARE(describe(after, reference), describe(&cell));
     QCOMPARE(after.byReference.size(), before.byReference.size() + 5);
+}
+
+// A formula's error kept an error where the output format has a way to
+// hold one (as a formula of the error alone), its text in a CSV list.
+void SheetsTest::errorCells_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("read");
+    for (const char *input : {"in.xlsx", "in.ods"}) {
+        QTest::addRow("%s to xlsx", input) << input << "out.xlsx" << "error #DIV/0!";
+        QTest::addRow("%s to ods", input) << input << "out.ods" << "error #DIV/0!";
+    }
+    QTest::newRow("an error's text alone stays a text") << "text.xlsx" << "out.xlsx" << "text #DIV/0!";
+}
+
+void SheetsTest::errorCells()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QFETCH(QString, read);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString in = dir.filePath(input);
+    if (input == "in.xlsx")
+        writeZip(in, xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="A2" t="e"><f>1/0</f><v>#DIV/0!</v></c></row>)")));
+    else if (input == "text.xlsx")
+        writeZip(in, xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="A2" t="str"><f>"#DIV/0!"</f><v>#DIV/0!</v></c></row>)")));
+    else
+        writeZip(in, {{"content.xml", odsContent(R"(<table:table-row><table:table-cell><text:p>depart</text:p></table:table-cell><table:table-cell><text:p>arrivee</text:p></table:table-cell></table:table-row>)"
+                                                 R"(<table:table-row><table:table-cell xmlns:calcext="urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0" table:formula="of:=1/0" office:value-type="string" office:string-value="" calcext:value-type="error"><text:p>#DIV/0!</text:p></table:table-cell></table:table-row>)")}});
+    const QString out = dir.filePath(output);
+    ListFileOptions options;
+    const ListFileOutcome outcome = computeListFile(in.toStdString(), out.toStdString(), options);
+    QVERIFY2(outcome.failure.empty(), outcome.failure.c_str());
+    const Cells cells = readSheet(out);
+    QVERIFY2(cells.error.isEmpty(), qPrintable(cells.error));
+    QCOMPARE(describe(cells, "A2"), read);
 }
 
 // A text longer than an .xlsx cell holds: cut there in an .xlsx, and said;
