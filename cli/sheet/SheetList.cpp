@@ -2,6 +2,7 @@
 
 #include "Batch.h"
 #include "Computation.h"
+#include "CsvSheetReader.h"
 #include "ListRow.h"
 #include "Messages.h"
 #include "OdsReader.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <system_error>
 
 namespace {
 
@@ -30,8 +32,10 @@ std::string headerText(const SheetCell &cell)
 class SheetRun
 {
 public:
-    SheetRun(const std::string &inputName, const ListFileOptions &options, ListFileOutcome &outcome)
-        : m_name(inputName), m_options(options), m_outcome(outcome), m_rule(options.mode),
+    // `typeTimes`: the input's cells are all texts (a CSV list), and those of
+    // its time columns that read as times are written as times.
+    SheetRun(const std::string &inputName, const ListFileOptions &options, ListFileOutcome &outcome, bool typeTimes)
+        : m_name(inputName), m_options(options), m_outcome(outcome), m_typeTimes(typeTimes), m_rule(options.mode),
           m_inputs(inputFields(options.mode)), m_computed(computedField(options.mode))
     {
         m_timeFormat = options.mode == CalcNet && !options.netToMillisecond ? "[hh]:mm:ss.00" : "[hh]:mm:ss.000";
@@ -221,9 +225,28 @@ private:
         return cell && cell->kind != CellKind::Empty && !(cell->kind == CellKind::Text && cell->text.empty());
     }
 
+    // The texts of the time columns that read as times, typed as times (to
+    // the millisecond, as the list's own times are), whether or not the row
+    // computes.
+    void typeTimes(SheetRow &row)
+    {
+        for (std::size_t i = 0; i < 2; ++i) {
+            SheetCell *cell = cellAt(row, m_plan.inputs[i]);
+            Milliseconds value = 0;
+            if (!cell || cell->kind != CellKind::Text || readFieldValue(m_inputs[i], cell->text, true, value) != TimeReading::Read)
+                continue;
+            cell->kind = CellKind::Time;
+            cell->number = static_cast<double>(value) / 86400000.0;
+            cell->numberFormat = "[hh]:mm:ss.000";
+            cell->text.clear();
+        }
+    }
+
     bool compute(SheetRow &row)
     {
         ++m_outcome.rows;
+        if (m_typeTimes)
+            typeTimes(row);
         SheetCell *target = cellAt(row, m_outputColumn);
         if (!m_plan.output && foreignValue(target)) {
             std::string message = std::string("colonne ") + roleName(m_computed) + " : la cellule garde sa valeur";
@@ -286,6 +309,7 @@ private:
     const std::string &m_name;
     const ListFileOptions &m_options;
     ListFileOutcome &m_outcome;
+    bool m_typeTimes;
     RowRule m_rule;
     std::array<Field, 2> m_inputs;
     Field m_computed;
@@ -301,16 +325,15 @@ private:
 ListFileOutcome computeSheetList(int inputFd, ListFormat inputFormat, const std::string &inputName, OutputFile &out,
                                  ListFormat outputFormat, const ListFileOptions &options)
 {
-    if (inputFormat == ListFormat::Csv)
-        return failedListFile(BatchUsageError, inputName + ": une liste CSV s'écrit en .csv ; ouvrez-la dans un tableur pour l'avoir en classeur",
-                              options);
     ListFileOutcome outcome;
     try {
         std::unique_ptr<SheetReader> reader;
         if (inputFormat == ListFormat::Xlsx)
             reader = std::make_unique<XlsxReader>(inputFd, inputName);
-        else
+        else if (inputFormat == ListFormat::Ods)
             reader = std::make_unique<OdsReader>(inputFd, inputName);
+        else
+            reader = makeCsvSheetReader(inputFd, inputName, options.delimiter);
         std::unique_ptr<SheetWriter> writer;
         // The workbook writers open the temporary file by its name.
         if (outputFormat != ListFormat::Csv)
@@ -321,7 +344,7 @@ ListFileOutcome computeSheetList(int inputFd, ListFormat inputFormat, const std:
             writer = makeOdsWriter(out.temporaryPath(), reader->sheetName());
         else
             writer = makeCsvWriter(out.fd(), out.temporaryPath(), options.delimiter.value_or(','));
-        SheetRun run(inputName, options, outcome);
+        SheetRun run(inputName, options, outcome, inputFormat == ListFormat::Csv);
         // A usage error, found before the first row.
         if (!run.run(*reader, *writer))
             return failedListFile(outcome.status, std::move(outcome.failure), options);
@@ -329,6 +352,9 @@ ListFileOutcome computeSheetList(int inputFd, ListFormat inputFormat, const std:
         return failedListFile(BatchRowFailed, error.message, options);
     } catch (const std::bad_alloc &) {
         return failedListFile(BatchRowFailed, inputName + ": mémoire insuffisante", options);
+    } catch (const std::system_error &error) {
+        // Reading a CSV list, the only input read through a stream.
+        return failedListFile(BatchRowFailed, inputName + ": " + systemErrorText(error.code().value()), options);
     }
     return outcome;
 }

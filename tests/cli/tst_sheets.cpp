@@ -37,6 +37,8 @@ private slots:
     void fixtureCells();
     void roundTrips_data();
     void roundTrips();
+    void csvToWorkbook_data();
+    void csvToWorkbook();
     void errorCells_data();
     void errorCells();
     void longTexts_data();
@@ -338,6 +340,53 @@ void SheetsTest::roundTrips()
     for (const auto &[reference, cell] : before.byReference)
         QCOMPARE(describe(after, reference), describe(&cell));
     QCOMPARE(after.byReference.size(), before.byReference.size() + 5);
+}
+
+// A CSV list written as a workbook: its cells texts, the times of its time
+// columns typed as times, the computed column a time, a note kept.
+void SheetsTest::csvToWorkbook_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("cells");
+    const QByteArray list = "Dossard;Coureur;depart;arrivee\n"
+                            "1;\"Zo\xc3\xa9; L.\";08:00:00;08:01:02,5\n"
+                            "\n"
+                            "2;Luc;8h;09:00:00\n";
+    const QStringList cells{"A1 text Dossard", "B2 text Zoé; L.", "C2 time 28800000", "D2 time 28862500", "E1 text net",
+                            "E2 time 62500", "A3 empty", "C4 text 8h", "D4 time 32400000", "E4 empty", "A4 text 2"};
+    for (const char *output : {"out.xlsx", "out.ods"})
+        QTest::addRow("%s", output) << list << output << 1 << cells;
+    // Windows-1252, as older spreadsheets export CSV: the same texts in UTF-8.
+    QTest::newRow("windows-1252") << QByteArray("nom,depart,arrivee\nZo\xe9,08:00:00,08:00:01\n") << "out.xlsx" << 0
+                                  << QStringList{"A2 text Zoé", "D2 time 1000"};
+    QTest::newRow("a byte order mark") << QByteArray("\xef\xbb\xbf" "depart,arrivee\n08:00:00,08:00:01\n") << "out.ods" << 0
+                                       << QStringList{"A1 text depart", "C2 time 1000"};
+}
+
+void SheetsTest::csvToWorkbook()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, output);
+    QFETCH(int, status);
+    QFETCH(QStringList, cells);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString in = dir.filePath("in.csv");
+    QFile file(in);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(csv);
+    file.close();
+    const QString out = dir.filePath(output);
+    ListFileOptions options;
+    const ListFileOutcome outcome = computeListFile(in.toStdString(), out.toStdString(), options);
+    QVERIFY2(outcome.failure.empty(), outcome.failure.c_str());
+    QCOMPARE(outcome.status, status);
+    const Cells read = readSheet(out);
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    for (const QString &cell : cells)
+        QCOMPARE(cell.section(' ', 0, 0) + ' ' + describe(read, cell.section(' ', 0, 0).toStdString()), cell);
 }
 
 // A formula's error kept an error where the output format has a way to
