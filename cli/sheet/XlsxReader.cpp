@@ -423,8 +423,12 @@ struct XlsxReader::SheetParse : XmlHandler {
     void end(std::string_view name) override
     {
         const std::string_view local = ssml(name);
+        // The most frequent first: a sheet's ends are mostly values and cells.
         if (local == "v") {
             inValue = false;
+        } else if (local == "c") {
+            if (inRow)
+                finishCell();
         } else if (local == "f") {
             inFormula = false;
         } else if (local == "is") {
@@ -433,8 +437,6 @@ struct XlsxReader::SheetParse : XmlHandler {
             --phonetic;
         } else if (local == "t") {
             inInlineText = false;
-        } else if (local == "c" && inRow) {
-            finishCell();
         } else if (local == "row" && inRow) {
             inRow = false;
             if (!row.cells.empty()) {
@@ -517,7 +519,7 @@ struct XlsxReader::SheetParse : XmlHandler {
             const std::size_t from = index == 0 ? 0 : reader.m_stringEnds[std::size_t(index) - 1];
             cell.kind = CellKind::Text;
             cell.text = reader.m_strings.substr(from, reader.m_stringEnds[std::size_t(index)] - from);
-        } else if (type == "str" && cell.formula && formulaText == value && isFormulaError(value)) {
+        } else if (cell.formula && type == "str" && formulaText == value && isFormulaError(value)) {
             // A formula that is an error alone, its value that error: how a
             // writer without error values writes one (ours among them).
             cell.kind = CellKind::Error;

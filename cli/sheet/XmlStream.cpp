@@ -216,8 +216,14 @@ bool XmlStream::feed(const char *data, std::size_t size, bool last)
 
 const char *XmlStream::attribute(const char **attributes, std::string_view name)
 {
+    // Compared as they go, without measuring each name first: a cell's few
+    // attributes are looked through for each of the ones wanted.
     for (; *attributes; attributes += 2) {
-        if (name == attributes[0])
+        const char *candidate = attributes[0];
+        std::size_t i = 0;
+        while (i < name.size() && candidate[i] == name[i])
+            ++i;
+        if (i == name.size() && candidate[i] == '\0')
             return attributes[1];
     }
     return nullptr;
