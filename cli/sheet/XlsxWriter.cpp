@@ -2,6 +2,7 @@
 
 #include "OutputFile.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -104,7 +105,7 @@ public:
                 }
                 [[fallthrough]];
             case CellKind::Text:
-                error = worksheet_write_string(m_sheet, r, c, cell.text.c_str(), nullptr);
+                error = worksheet_write_string(m_sheet, r, c, textToWrite(cell.text), nullptr);
                 if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
                     error = writeLongText(r, c, cell, row.index);
                 break;
@@ -144,6 +145,26 @@ public:
     }
 
 private:
+    // A text as the format holds it: the library escapes the characters
+    // XML cannot hold as "_xHHHH_", but not a text that reads as such an
+    // escape itself ("_x0041_"), whose underscore is then written "_x005F_"
+    // so that it reads back as it is.
+    const char *textToWrite(const std::string &text)
+    {
+        if (text.find("_x") == std::string::npos)
+            return text.c_str();
+        m_escaped.clear();
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const bool escapeForm = text[i] == '_' && i + 7 <= text.size() && text[i + 1] == 'x' && text[i + 6] == '_'
+                && std::isxdigit(static_cast<unsigned char>(text[i + 2])) && std::isxdigit(static_cast<unsigned char>(text[i + 3]))
+                && std::isxdigit(static_cast<unsigned char>(text[i + 4])) && std::isxdigit(static_cast<unsigned char>(text[i + 5]));
+            if (escapeForm)
+                m_escaped += "_x005F";
+            m_escaped += text[i];
+        }
+        return m_escaped.c_str();
+    }
+
     // A text longer than a cell of the format holds (32,767 characters):
     // cut there, and said, rather than the whole list lost.
     lxw_error writeLongText(lxw_row_t r, lxw_col_t c, const SheetCell &cell, std::uint32_t rowIndex)
@@ -236,6 +257,7 @@ private:
     std::map<std::uint16_t, lxw_format *> m_byIndex;
     std::vector<std::string> m_notes;
     std::size_t m_longTexts = 0;
+    std::string m_escaped;
 };
 
 } // namespace

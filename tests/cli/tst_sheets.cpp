@@ -39,6 +39,7 @@ private slots:
     void roundTrips();
     void csvToWorkbook_data();
     void csvToWorkbook();
+    void escapesRoundTrip();
     void errorCells_data();
     void errorCells();
     void longTexts_data();
@@ -387,6 +388,23 @@ void SheetsTest::csvToWorkbook()
     QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
     for (const QString &cell : cells)
         QCOMPARE(cell.section(' ', 0, 0) + ' ' + describe(read, cell.section(' ', 0, 0).toStdString()), cell);
+}
+
+// Texts that hold characters XML cannot, or read as the escape of one,
+// written to .xlsx and read back as they were.
+void SheetsTest::escapesRoundTrip()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString in = dir.filePath("in.xlsx");
+    writeZip(in, xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="C2" t="str"><v>l1_x000D_&#10;l2 _x005F_x0041_ _x0001_ _x00</v></c></row>)")));
+    const QString out = dir.filePath("out.xlsx");
+    ListFileOptions options;
+    const ListFileOutcome outcome = computeListFile(in.toStdString(), out.toStdString(), options);
+    QVERIFY2(outcome.failure.empty(), outcome.failure.c_str());
+    const Cells cells = readSheet(out);
+    QVERIFY2(cells.error.isEmpty(), qPrintable(cells.error));
+    QCOMPARE(describe(cells, "C2"), QString("text l1\r\nl2 _x0041_ \x01 _x00"));
 }
 
 // A formula's error kept an error where the output format has a way to
