@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <cstddef>
 #include <limits>
 
 class ModeSelectionTest : public QObject
@@ -24,23 +26,30 @@ void ModeSelectionTest::activationSelectsNetTimeInOrder()
     FormFixture f;
     f.form.FormActivate();
 
-    // The selection handler runs inside the write of the item index, and every
-    // field is enabled before it is focused.
-    const std::vector<std::string> expected{
-        "item 2",
-        "text EditNet ''",
-        "enable EditDepart",
-        "enable EditArrivee",
-        "disable EditNet",
-        "focus EditDepart",
-        "regular EditDepart",
-        "regular EditArrivee",
-        "bold EditNet",
-        "focus form",
-    };
-    QCOMPARE(f.controls.log, expected);
+    // The window starts in the net time's mode: the inputs enabled and in
+    // regular type, the computed field disabled, empty and bold.
+    QCOMPARE(f.controls.selectedItem, int(CalcNet));
     QCOMPARE(f.form.state.ModeCalcul, CalcNet);
     QCOMPARE(f.form.state.MsNet, 0);
+    for (Field field : allFields) {
+        const bool computed = field == Field::EditNet;
+        QCOMPARE(f.controls[field].enabled, !computed);
+        QCOMPARE(f.controls[field].bold, computed);
+    }
+    QCOMPARE(f.text(Field::EditNet), QByteArray());
+
+    // What the order matters for: the selection handler runs inside the
+    // write of the item index (the selector's own signal), a field is never
+    // focused before it is enabled (a disabled widget refuses the focus),
+    // and the window takes the focus last, once its fields are set up.
+    const auto at = [&](const std::string &entry) {
+        return std::find(f.controls.log.begin(), f.controls.log.end(), entry) - f.controls.log.begin();
+    };
+    QCOMPARE(f.controls.log.front(), std::string("item 2"));
+    QVERIFY(at("enable EditDepart") < at("focus EditDepart"));
+    QVERIFY(at("focus EditDepart") < std::ptrdiff_t(f.controls.log.size()));
+    QCOMPARE(f.controls.log.back(), std::string("focus form"));
+    QCOMPARE(at("focus form"), std::ptrdiff_t(f.controls.log.size()) - 1);
 }
 
 void ModeSelectionTest::selectionSetsUpEachMode_data()
