@@ -777,6 +777,8 @@ void SheetsTest::hostileFilesBounded()
     QFETCH(QString, failure);
 #ifndef Q_OS_LINUX
     QSKIP("the child's bounds are set where the system has them (Linux)");
+#elif defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer's own memory and slowness are past these bounds: the release build checks them");
 #else
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -800,6 +802,9 @@ void SheetsTest::hostileFilesBounded()
         const pid_t child = fork();
         QVERIFY(child >= 0);
         if (child == 0) {
+            // Qt Test's handlers of a crash (which start a debugger) set aside.
+            for (const int each : {SIGABRT, SIGSEGV, SIGBUS, SIGILL, SIGFPE})
+                std::signal(each, SIG_DFL);
             ::close(pipeEnds[0]);
             const rlimit memory{size + (rlim_t(64) << 20), size + (rlim_t(64) << 20)};
             const rlimit processor{5, 5};
@@ -1167,7 +1172,7 @@ void SheetsTest::signalsLeaveNothing()
     QVERIFY(child >= 0);
     if (child == 0) {
         // The test's own handlers (Qt Test's) set aside: the program's start.
-        for (const int each : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ})
+        for (const int each : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ, SIGABRT, SIGSEGV, SIGBUS, SIGILL, SIGFPE})
             std::signal(each, SIG_DFL);
         removeTemporaryFilesOnSignals();
         RaisingBuffer buffer(signal);
