@@ -362,6 +362,7 @@ void SheetsTest::csvToWorkbook_data()
     // Windows-1252, as older spreadsheets export CSV: the same texts in UTF-8.
     QTest::newRow("windows-1252") << QByteArray("nom,depart,arrivee\nZo\xe9,08:00:00,08:00:01\n") << "out.xlsx" << 0
                                   << QStringList{"A2 text Zoé", "D2 time 1000"};
+    QTest::newRow("empty") << QByteArray() << "out.xlsx" << 1 << QStringList{"failure in.csv: la feuille est vide"};
     QTest::newRow("a byte order mark") << QByteArray("\xef\xbb\xbf" "depart,arrivee\n08:00:00,08:00:01\n") << "out.ods" << 0
                                        << QStringList{"A1 text depart", "C2 time 1000"};
 }
@@ -381,9 +382,15 @@ void SheetsTest::csvToWorkbook()
     file.close();
     const QString out = dir.filePath(output);
     ListFileOptions options;
+    options.inputName = "in.csv";
     const ListFileOutcome outcome = computeListFile(in.toStdString(), out.toStdString(), options);
-    QVERIFY2(outcome.failure.empty(), outcome.failure.c_str());
     QCOMPARE(outcome.status, status);
+    if (cells.value(0).startsWith("failure ")) {
+        QCOMPARE(QString::fromStdString(outcome.failure), cells.value(0).mid(8));
+        QVERIFY(!QFile::exists(out));
+        return;
+    }
+    QVERIFY2(outcome.failure.empty(), outcome.failure.c_str());
     const Cells read = readSheet(out);
     QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
     for (const QString &cell : cells)
