@@ -52,9 +52,13 @@ public:
             // Nothing to compute, and nothing of the list to keep: an empty
             // output would look like a list that was computed.
             m_outcome.status = BatchRowFailed;
-            m_outcome.failure = m_name + ": la feuille \"";
-            appendPrintable(m_outcome.failure, reader.sheetName());
-            m_outcome.failure += "\" est vide";
+            m_outcome.failure = m_name + ": la feuille ";
+            if (!reader.sheetName().empty()) {
+                m_outcome.failure += '"';
+                appendPrintable(m_outcome.failure, reader.sheetName());
+                m_outcome.failure += "\" ";
+            }
+            m_outcome.failure += "est vide";
             return false;
         }
         std::string error;

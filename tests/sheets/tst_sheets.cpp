@@ -362,6 +362,7 @@ void SheetsTest::csvToWorkbook_data()
     // Windows-1252, as older spreadsheets export CSV: the same texts in UTF-8.
     QTest::newRow("windows-1252") << QByteArray("nom,depart,arrivee\nZo\xe9,08:00:00,08:00:01\n") << "out.xlsx" << 0
                                   << QStringList{"A2 text Zoé", "D2 time 1000"};
+    QTest::newRow("empty") << QByteArray() << "out.xlsx" << 1 << QStringList{"failure in.csv: la feuille est vide"};
     QTest::newRow("a byte order mark") << QByteArray("\xef\xbb\xbf" "depart,arrivee\n08:00:00,08:00:01\n") << "out.ods" << 0
                                        << QStringList{"A1 text depart", "C2 time 1000"};
 }
@@ -381,9 +382,15 @@ void SheetsTest::csvToWorkbook()
     file.close();
     const QString out = dir.filePath(output);
     ListFileOptions options;
+    options.inputName = "in.csv";
     const ListFileOutcome outcome = computeListFile(in.toStdString(), out.toStdString(), options);
-    QVERIFY2(outcome.failure.empty(), outcome.failure.c_str());
     QCOMPARE(outcome.status, status);
+    if (cells.value(0).startsWith("failure ")) {
+        QCOMPARE(QString::fromStdString(outcome.failure), cells.value(0).mid(8));
+        QVERIFY(!QFile::exists(out));
+        return;
+    }
+    QVERIFY2(outcome.failure.empty(), outcome.failure.c_str());
     const Cells read = readSheet(out);
     QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
     for (const QString &cell : cells)
@@ -777,6 +784,8 @@ void SheetsTest::hostileFilesBounded()
     QFETCH(QString, failure);
 #ifndef Q_OS_LINUX
     QSKIP("the child's bounds are set where the system has them (Linux)");
+#elif defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer's own memory and slowness are past these bounds: the release build checks them");
 #else
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -800,6 +809,9 @@ void SheetsTest::hostileFilesBounded()
         const pid_t child = fork();
         QVERIFY(child >= 0);
         if (child == 0) {
+            // Qt Test's handlers of a crash (which start a debugger) set aside.
+            for (const int each : {SIGABRT, SIGSEGV, SIGBUS, SIGILL, SIGFPE})
+                std::signal(each, SIG_DFL);
             ::close(pipeEnds[0]);
             const rlimit memory{size + (rlim_t(64) << 20), size + (rlim_t(64) << 20)};
             const rlimit processor{5, 5};
@@ -1167,7 +1179,7 @@ void SheetsTest::signalsLeaveNothing()
     QVERIFY(child >= 0);
     if (child == 0) {
         // The test's own handlers (Qt Test's) set aside: the program's start.
-        for (const int each : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ})
+        for (const int each : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ, SIGABRT, SIGSEGV, SIGBUS, SIGILL, SIGFPE})
             std::signal(each, SIG_DFL);
         removeTemporaryFilesOnSignals();
         RaisingBuffer buffer(signal);
