@@ -549,6 +549,8 @@ void SheetsTest::listOptions_data()
                                                    << "" << 1 << "C2" << "text note A";
     QTest::newRow("a note beyond the header kept where a time is missing") << QString(headerRow + R"(<row r="2"><c r="A2" t="inlineStr"><is><t>08:00:00</t></is></c><c r="C2" t="inlineStr"><is><t>abandon</t></is></c></row>)")
                                                                            << "" << 1 << "C2" << "text abandon";
+    QTest::newRow("a logical value beyond the header kept") << QString(headerRow + R"(<row r="2"><c r="A2" t="inlineStr"><is><t>08:00:00</t></is></c><c r="B2" t="inlineStr"><is><t>08:00:01</t></is></c><c r="C2" t="b"><v>1</v></c></row>)")
+                                                            << "" << 1 << "C2" << "boolean 1";
     QTest::newRow("an empty text beyond the header filled") << QString(headerRow + R"(<row r="2"><c r="A2" t="inlineStr"><is><t>08:00:00</t></is></c><c r="B2" t="inlineStr"><is><t>08:00:01</t></is></c><c r="C2" t="inlineStr"><is><t></t></is></c></row>)")
                                                             << "" << 0 << "C2" << "time 1000";
     QTest::newRow("a note past the first row without a header kept") << QString(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>08:00:00</t></is></c><c r="B1" t="inlineStr"><is><t>08:00:01</t></is></c></row>)"
@@ -598,6 +600,12 @@ void SheetsTest::listOptions()
     if (QTest::currentDataTag() == QByteArray("a note beyond the header kept")) {
         const QString message = QString::fromStdString(outcome.firstMessages.front());
         QVERIFY2(message.endsWith("in.xlsx:C2: colonne net : sa place, la colonne 3, tient \"note A\", que l'en-tête ne nomme pas ; ligne laissée telle quelle"),
+                 qPrintable(message));
+    }
+    // A cell without a text of its own is said as the CSV path says it, without a value quoted.
+    if (QTest::currentDataTag() == QByteArray("a logical value beyond the header kept")) {
+        const QString message = QString::fromStdString(outcome.firstMessages.front());
+        QVERIFY2(message.endsWith("in.xlsx:C2: colonne net : sa place, la colonne 3, tient une valeur que l'en-tête ne nomme pas ; ligne laissée telle quelle"),
                  qPrintable(message));
     }
 }
