@@ -45,6 +45,8 @@ struct CsvAsSheet {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const int fd = fileOf(std::string(reinterpret_cast<const char *>(data), size));
+    // Read as a stream from where the file stands: its start, as a file just opened.
+    ::lseek(fd, 0, SEEK_SET);
     readAll<CsvAsSheet>(fd);
     ::close(fd);
     return 0;
