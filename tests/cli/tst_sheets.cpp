@@ -364,6 +364,8 @@ void SheetsTest::csvToWorkbook_data()
     // Windows-1252, as older spreadsheets export CSV: the same texts in UTF-8.
     QTest::newRow("windows-1252") << QByteArray("nom,depart,arrivee\nZo\xe9,08:00:00,08:00:01\n") << "out.xlsx" << 0
                                   << QStringList{"A2 text Zoé", "D2 time 1000"};
+    QTest::newRow("a negative time stays a text") << QByteArray("depart,arrivee\n-00:00:01,00:00:01\n") << "out.xlsx" << 0
+                                                  << QStringList{"A2 text -00:00:01", "B2 time 1000", "C2 time 2000"};
     QTest::newRow("empty") << QByteArray() << "out.xlsx" << 1 << QStringList{"failure in.csv: la feuille est vide"};
     QTest::newRow("a quote left open") << QByteArray("depart,arrivee\n08:00:00,08:00:01\n08:00:00,\"08:00:01\n") << "out.ods" << 1
                                        << QStringList{"failure in.csv:3: une cellule entre guillemets reste ouverte jusqu'à la fin de l'entrée"};
