@@ -164,6 +164,10 @@ void readAll(int fd)
             }
         }
     } catch (const SheetError &error) {
-        fuzzCheck(!error.message.empty() && error.message.starts_with("fuzz: "), "an error names the file");
+        // The file, and where a CSV list's line is said, that line ("fuzz:12: ...").
+        const std::string_view message = error.message;
+        const bool named = message.starts_with("fuzz: ")
+            || (message.starts_with("fuzz:") && message.size() > 5 && message[5] >= '0' && message[5] <= '9');
+        fuzzCheck(named, "an error names the file");
     }
 }

@@ -88,13 +88,13 @@ public:
                 if (part == CsvInput::Part::End)
                     return false;
                 if (part != CsvInput::Part::Records)
-                    fail(std::to_string(m_line) + ": ligne de plus de " + sizeText(rowBytesLimit) + " : refusé");
+                    failAt(m_line, "ligne de plus de " + sizeText(rowBytesLimit) + " : refusé");
                 m_records.emplace(bytes, m_delimiter);
                 m_recordsLine = m_line;
                 continue;
             }
             if (record.unterminated)
-                fail(std::to_string(m_recordsLine - 1 + record.openQuoteLine) + ": " + unterminatedQuote);
+                failAt(m_recordsLine - 1 + record.openQuoteLine, unterminatedQuote);
             m_line = m_recordsLine - 1 + m_records->line();
             if (m_index >= sheetMaxRows)
                 fail("plus de " + std::to_string(sheetMaxRows) + " lignes");
@@ -123,7 +123,12 @@ public:
     std::string sheetName() const override { return {}; }
 
 private:
-    [[noreturn]] void fail(const std::string &what) const { throw SheetError{m_name + ':' + what}; }
+    [[noreturn]] void fail(const std::string &what) const { throw SheetError{m_name + ": " + what}; }
+    // At a line of the list, as a CSV list's messages say it ("course.csv:12: ...").
+    [[noreturn]] void failAt(std::uint64_t line, const std::string &what) const
+    {
+        throw SheetError{m_name + ':' + std::to_string(line) + ": " + what};
+    }
 
     FdSource m_source;
     CsvInput m_input;

@@ -233,13 +233,14 @@ private:
 
     // The texts of the time columns that read as times, typed as times (to
     // the millisecond, as the list's own times are), whether or not the row
-    // computes.
+    // computes; a negative one stays a text, as a negative result is written.
     void typeTimes(SheetRow &row)
     {
         for (std::size_t i = 0; i < 2; ++i) {
             SheetCell *cell = cellAt(row, m_plan.inputs[i]);
             Milliseconds value = 0;
-            if (!cell || cell->kind != CellKind::Text || readFieldValue(m_inputs[i], cell->text, true, value) != TimeReading::Read)
+            if (!cell || cell->kind != CellKind::Text || readFieldValue(m_inputs[i], cell->text, true, value) != TimeReading::Read
+                || value < 0)
                 continue;
             cell->kind = CellKind::Time;
             cell->number = static_cast<double>(value) / 86400000.0;

@@ -19,7 +19,7 @@ seconds="${1:-20}"
 shift || true
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-    targets=(fuzz_timetext fuzz_readinteger fuzz_splititems fuzz_window fuzz_csv fuzz_xlsx fuzz_ods)
+    targets=(fuzz_timetext fuzz_readinteger fuzz_splititems fuzz_window fuzz_csv fuzz_xlsx fuzz_ods fuzz_csvsheet)
 fi
 
 bash tools/install-deps.sh
@@ -37,7 +37,7 @@ for target in "${targets[@]}"; do
     # -rss_limit_mb bounds, holds the corpus and the sanitizer's quarantine).
     limits=(-timeout=10 -rss_limit_mb=2048)
     case "$target" in
-        fuzz_xlsx | fuzz_ods) limits=(-timeout=5 -rss_limit_mb=2048 -malloc_limit_mb=64) ;;
+        fuzz_xlsx | fuzz_ods | fuzz_csvsheet) limits=(-timeout=5 -rss_limit_mb=2048 -malloc_limit_mb=64) ;;
     esac
     "build-fuzz/tests/fuzz/$target" "build-fuzz/corpus/$target" "fuzz/corpus/$target" \
         -max_total_time="$seconds" "${limits[@]}" -print_final_stats=1 \

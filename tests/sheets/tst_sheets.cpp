@@ -73,6 +73,8 @@ private slots:
     void firstWorksheet();
     void libreOfficeReadsWhatIsWritten_data();
     void libreOfficeReadsWhatIsWritten();
+    void openpyxlWrittenComputes_data();
+    void openpyxlWrittenComputes();
     void openpyxlReadsWhatIsWritten_data();
     void openpyxlReadsWhatIsWritten();
 };
@@ -362,7 +364,11 @@ void SheetsTest::csvToWorkbook_data()
     // Windows-1252, as older spreadsheets export CSV: the same texts in UTF-8.
     QTest::newRow("windows-1252") << QByteArray("nom,depart,arrivee\nZo\xe9,08:00:00,08:00:01\n") << "out.xlsx" << 0
                                   << QStringList{"A2 text Zoé", "D2 time 1000"};
+    QTest::newRow("a negative time stays a text") << QByteArray("depart,arrivee\n-00:00:01,00:00:01\n") << "out.xlsx" << 0
+                                                  << QStringList{"A2 text -00:00:01", "B2 time 1000", "C2 time 2000"};
     QTest::newRow("empty") << QByteArray() << "out.xlsx" << 1 << QStringList{"failure in.csv: la feuille est vide"};
+    QTest::newRow("a quote left open") << QByteArray("depart,arrivee\n08:00:00,08:00:01\n08:00:00,\"08:00:01\n") << "out.ods" << 1
+                                       << QStringList{"failure in.csv:3: une cellule entre guillemets reste ouverte jusqu'à la fin de l'entrée"};
     QTest::newRow("a byte order mark") << QByteArray("\xef\xbb\xbf" "depart,arrivee\n08:00:00,08:00:01\n") << "out.ods" << 0
                                        << QStringList{"A1 text depart", "C2 time 1000"};
 }
@@ -1396,6 +1402,68 @@ void SheetsTest::libreOfficeReadsWhatIsWritten()
     }
 }
 
+namespace {
+
+// A Python with openpyxl, or empty.
+QString pythonWithOpenpyxl()
+{
+    for (const QString &candidate : {QString("/usr/bin/python3"), QStandardPaths::findExecutable("python3")}) {
+        if (candidate.isEmpty())
+            continue;
+        QProcess probe;
+        probe.start(candidate, {"-c", "import openpyxl"});
+        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+            return candidate;
+    }
+    return {};
+}
+
+} // namespace
+
+void SheetsTest::openpyxlWrittenComputes_data()
+{
+    QTest::addColumn<bool>("isoDates");
+    QTest::newRow("numbers") << false;
+    QTest::newRow("iso dates") << true;
+}
+
+// A list as openpyxl writes it (its formulas uncomputed, its times as
+// numbers or, on request, as ISO texts) computes as a spreadsheet reads it.
+void SheetsTest::openpyxlWrittenComputes()
+{
+    QFETCH(bool, isoDates);
+    const QString python = pythonWithOpenpyxl();
+    if (python.isEmpty())
+        QSKIP("openpyxl is not installed: tools/packages.d/sheets.txt installs it (python3-openpyxl)");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString in = dir.filePath("in.xlsx");
+    QProcess process;
+    process.start(python, {"-c", "import sys, datetime, openpyxl\n"
+                                 "wb = openpyxl.Workbook()\n"
+                                 "wb.iso_dates = sys.argv[2] == '1'\n"
+                                 "ws = wb.active\n"
+                                 "ws.append(['depart', 'arrivee', 'ecart'])\n"
+                                 "ws.append([datetime.time(8, 0, 0), datetime.time(8, 1, 2, 500000), '=B2-A2'])\n"
+                                 "ws['A2'].number_format = ws['B2'].number_format = 'hh:mm:ss.000'\n"
+                                 "ws.append([datetime.datetime(2027, 5, 2, 8, 0), True])\n"
+                                 "wb.save(sys.argv[1])\n",
+                           in, isoDates ? "1" : "0"});
+    QVERIFY(process.waitForFinished(60000));
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    const QString out = dir.filePath("out.csv");
+    ListFileOptions options;
+    options.inputName = "in.xlsx";
+    const ListFileOutcome outcome = computeListFile(in.toStdString(), out.toStdString(), options);
+    QVERIFY2(outcome.failure.empty(), outcome.failure.c_str());
+    QCOMPARE(outcome.firstMessages, std::vector<std::string>{"in.xlsx:A3: colonne depart : la cellule est une date, pas une heure"});
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), "depart,arrivee,ecart,net\n"
+                                                "08:00:00.000,08:01:02.500,,00:01:02.50\n"
+                                                "2027-05-02 08:00:00,TRUE\n");
+}
+
 void SheetsTest::openpyxlReadsWhatIsWritten_data()
 {
     QTest::addColumn<QString>("input");
@@ -1408,17 +1476,7 @@ void SheetsTest::openpyxlReadsWhatIsWritten_data()
 void SheetsTest::openpyxlReadsWhatIsWritten()
 {
     QFETCH(QString, input);
-    QString python;
-    for (const QString &candidate : {QString("/usr/bin/python3"), QStandardPaths::findExecutable("python3")}) {
-        if (candidate.isEmpty())
-            continue;
-        QProcess probe;
-        probe.start(candidate, {"-c", "import openpyxl"});
-        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0) {
-            python = candidate;
-            break;
-        }
-    }
+    const QString python = pythonWithOpenpyxl();
     if (python.isEmpty())
         QSKIP("openpyxl is not installed: tools/packages.d/sheets.txt installs it (python3-openpyxl)");
     QTemporaryDir dir;
