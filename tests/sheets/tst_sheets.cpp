@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#ifdef Q_OS_LINUX
 #include <csignal>
+#ifdef Q_OS_LINUX
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
