@@ -1342,6 +1342,8 @@ void SheetsTest::libreOfficeReadsWhatIsWritten_data()
     QTest::newRow("xlsx written, saved as ods") << "course.ods" << "out.xlsx" << "ods";
     QTest::newRow("ods written, saved as xlsx") << "course.xlsx" << "out.ods" << "xlsx";
     QTest::newRow("xlsx written, saved as xlsx") << "course.ods" << "out.xlsx" << "xlsx";
+    QTest::newRow("xlsx written from a CSV list, saved as ods") << "course.csv" << "out.xlsx" << "ods";
+    QTest::newRow("ods written from a CSV list, saved as xlsx") << "course.csv" << "out.ods" << "xlsx";
 }
 
 void SheetsTest::libreOfficeReadsWhatIsWritten()
@@ -1396,7 +1398,7 @@ void SheetsTest::libreOfficeReadsWhatIsWritten()
         QCOMPARE(QString::fromStdString(reference) + ' ' + describe(theirs, reference), QString::fromStdString(reference) + ' ' + expected);
     }
     // The computed column's format as LibreOffice kept it.
-    if (converted == "xlsx") {
+    if (converted == "xlsx" && !input.endsWith(".csv")) {
         QCOMPARE(theirs.byReference.at("G2").kind, CellKind::Time);
         QCOMPARE(QString::fromStdString(theirs.byReference.at("G2").numberFormat).toLower(), "[hh]:mm:ss.00");
     }
@@ -1469,6 +1471,7 @@ void SheetsTest::openpyxlReadsWhatIsWritten_data()
     QTest::addColumn<QString>("input");
     QTest::newRow("from ods") << "course.ods";
     QTest::newRow("from xlsx") << "course.xlsx";
+    QTest::newRow("from csv") << "course.csv";
 }
 
 // The .xlsx written read by another program's reader, openpyxl: every cell
