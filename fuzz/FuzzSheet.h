@@ -22,6 +22,41 @@
 #include <unistd.h>
 #endif
 
+// The heap a reading takes at its peak, where the build has
+// AddressSanitizer's hooks on every allocation (the fuzz build): a
+// property of each input, where libFuzzer's own bound is the process's
+// whole memory, its corpus and the sanitizer's quarantine included.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TEMPOLIX_HEAP_HOOKS 1
+#endif
+#endif
+#ifdef TEMPOLIX_HEAP_HOOKS
+#include <atomic>
+#include <sanitizer/allocator_interface.h>
+
+struct HeapWatch {
+    static inline std::atomic<long long> now{0};
+    static inline std::atomic<long long> peak{0};
+    static void allocated(const volatile void *, std::size_t size)
+    {
+        const long long current = now += static_cast<long long>(size);
+        long long seen = peak.load();
+        while (current > seen && !peak.compare_exchange_weak(seen, current)) {
+        }
+    }
+    static void freed(const volatile void *pointer)
+    {
+        now -= static_cast<long long>(__sanitizer_get_allocated_size(const_cast<const void *>(pointer)));
+    }
+    HeapWatch() { __sanitizer_install_malloc_and_free_hooks(allocated, freed); }
+};
+inline HeapWatch heapWatch;
+#endif
+
+// The most a reading may take of the heap beyond what was taken before it.
+constexpr long long readingHeapLimit = 64ll << 20;
+
 // The input: "r" then a whole archive as it comes; or parts of XML separated
 // by a NUL byte, zipped under the names given (a missing part is left out).
 inline std::string archiveOf(std::string_view input, const std::vector<const char *> &names)
@@ -96,6 +131,14 @@ inline int fileOf(const std::string &bytes)
 template<typename Reader>
 void readAll(int fd)
 {
+#ifdef TEMPOLIX_HEAP_HOOKS
+    const long long before = HeapWatch::now.load();
+    HeapWatch::peak.store(before);
+    struct PeakChecked {
+        long long before;
+        ~PeakChecked() { fuzzCheck(HeapWatch::peak.load() - before <= readingHeapLimit, "a reading within 64 MiB of heap"); }
+    } peakChecked{before};
+#endif
     try {
         Reader reader(fd, "fuzz");
         SheetRow row;
@@ -106,6 +149,12 @@ void readAll(int fd)
             last = row.index;
             fuzzCheck(row.index < sheetMaxRows, "row within the sheet");
             long column = -1;
+            // What the row holds stays within its bound, however its cells
+            // were repeated or its texts shared.
+            std::uint64_t bytes = 0;
+            for (const SheetCell &cell : row.cells)
+                bytes += cellBytes(cell);
+            fuzzCheck(bytes <= rowBytesLimit, "row within its byte bound");
             for (const SheetCell &cell : row.cells) {
                 fuzzCheck(long(cell.column) > column, "cells in increasing columns");
                 column = cell.column;
@@ -115,6 +164,10 @@ void readAll(int fd)
             }
         }
     } catch (const SheetError &error) {
-        fuzzCheck(!error.message.empty() && error.message.starts_with("fuzz: "), "an error names the file");
+        // The file, and where a CSV list's line is said, that line ("fuzz:12: ...").
+        const std::string_view message = error.message;
+        const bool named = message.starts_with("fuzz: ")
+            || (message.starts_with("fuzz:") && message.size() > 5 && message[5] >= '0' && message[5] <= '9');
+        fuzzCheck(named, "an error names the file");
     }
 }

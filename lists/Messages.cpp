@@ -161,11 +161,17 @@ std::string sizeText(std::size_t bytes)
     return std::to_string(bytes) + " octets";
 }
 
-std::string unnamedCellTaken(Field computed, std::size_t column, std::string_view value)
+std::string unnamedCellTaken(Field computed, std::size_t column, std::optional<std::string_view> value)
 {
-    std::string text = columnPrefix(computed) + "sa place, la colonne " + std::to_string(column + 1) + ", tient \"";
-    appendPrintable(text, value);
-    return text + "\", que l'en-t\u00eate ne nomme pas ; ligne laiss\u00e9e telle quelle";
+    std::string text = columnPrefix(computed) + "sa place, la colonne " + std::to_string(column + 1) + ", tient ";
+    if (value) {
+        text += '"';
+        appendPrintable(text, *value);
+        text += "\", que";
+    } else {
+        text += "une valeur que";
+    }
+    return text + " l'en-t\u00eate ne nomme pas ; ligne laiss\u00e9e telle quelle";
 }
 
 std::string columnPrefix(Field field)

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,8 +42,9 @@ void appendUnreadValue(std::string &message, Field field, TimeReading reading, s
 
 // Why a row longer than the header is left as it is: where the computed
 // column is added (the 0-based `column`), it holds `value`, which no header
-// names.
-std::string unnamedCellTaken(Field computed, std::size_t column, std::string_view value);
+// names; both engines say it so. Without a value, a workbook's cell of a
+// kind that has no text (a date, a logical value).
+std::string unnamedCellTaken(Field computed, std::size_t column, std::optional<std::string_view> value);
 
 // The last line of a list where rows did not compute: "2 lignes non
 // calculées sur 10", and where --strict stopped it, that it stopped.

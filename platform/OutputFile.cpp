@@ -1,6 +1,7 @@
 #include "OutputFile.h"
 
 #include "SystemErrors.h"
+#include "TemporaryFiles.h"
 
 #include <atomic>
 #include <cerrno>
@@ -106,8 +107,10 @@ bool OutputFile::create(std::string &error)
         m_temporary = folder + '.' + base + '.' + std::to_string(processId()) + '-' + std::to_string(counter++) + '-'
             + std::to_string(ticks % 1000000) + ".tmp";
         m_fd = createNew(m_temporary);
-        if (m_fd >= 0)
+        if (m_fd >= 0) {
+            listTemporaryFile(m_temporary);
             return true;
+        }
         if (errno != EEXIST)
             break;
     }
@@ -133,6 +136,7 @@ bool OutputFile::commit(bool overwrite, std::string &error)
         discard();
         return false;
     }
+    unlistTemporaryFile(m_temporary);
     m_temporary.clear();
     return true;
 }
@@ -152,6 +156,7 @@ void OutputFile::discard()
         m_fd = -1;
     }
     if (!m_temporary.empty()) {
+        unlistTemporaryFile(m_temporary);
         removeFile(m_temporary);
         m_temporary.clear();
     }

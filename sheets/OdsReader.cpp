@@ -173,6 +173,38 @@ bool readIsoDate(std::string_view text, double &days)
     return true;
 }
 
+namespace {
+
+constexpr std::string_view manifestNs = "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0|";
+
+// The package's list of its files: whether the sheet's content is
+// encrypted (a workbook saved with a password), which no parse could read.
+struct ManifestParse : XmlHandler {
+    bool inContent = false;
+    bool encrypted = false;
+    void start(std::string_view name, const char **attributes) override
+    {
+        const std::string_view local = localName(name, manifestNs);
+        if (local == "file-entry") {
+            const char *path = officeAttribute(attributes, manifestNs, "full-path");
+            inContent = path && std::string_view(path) == "content.xml";
+        } else if (local == "encryption-data" && inContent) {
+            encrypted = true;
+        }
+    }
+    void end(std::string_view name) override
+    {
+        if (localName(name, manifestNs) == "file-entry")
+            inContent = false;
+    }
+    void text(std::string_view) override {}
+};
+
+// The manifest lists a few files; a few kilobytes.
+constexpr std::uint64_t manifestLimit = std::uint64_t(4) << 20;
+
+} // namespace
+
 struct OdsReader::Parse : XmlHandler {
     std::string name;
     std::string sheetName;
@@ -183,6 +215,13 @@ struct OdsReader::Parse : XmlHandler {
     bool firstTableDone = false;
     std::uint64_t nextRow = 0;
     std::uint64_t cells = 0;
+    // The bytes of the rows read ahead, of the row being read, and of the
+    // text of the sheet (bounds in Sheet.h).
+    std::uint64_t pendingBytes = 0;
+    std::uint64_t rowBytes = 0;
+    std::uint64_t rowText = 0;
+    std::uint64_t sheetText = 0;
+    XmlStream *stream = nullptr;
     // The row being read.
     bool inRow = false;
     std::uint64_t rowRepeat = 1;
@@ -307,6 +346,8 @@ struct OdsReader::Parse : XmlHandler {
         rowRepeat = countOf(officeAttribute(attributes, xmlns::table, "number-rows-repeated"));
         row = SheetRow();
         nextColumn = 0;
+        rowBytes = 0;
+        rowText = 0;
     }
 
     void endRow()
@@ -319,8 +360,14 @@ struct OdsReader::Parse : XmlHandler {
             cells += row.cells.size() * (rowRepeat - 1);
             if (cells > odsMaxCells)
                 fail("plus de " + std::to_string(odsMaxCells) + " cellules une fois les répétitions comptées : refusé");
+            sheetText += rowText * rowRepeat;
+            if (sheetText > sheetTextLimit)
+                fail("plus de " + sizeText(sheetTextLimit) + " de texte une fois les répétitions comptées : refusé");
             row.index = static_cast<std::uint32_t>(nextRow);
             rows.emplace_back(std::move(row), rowRepeat);
+            pendingBytes += rowBytes;
+            if (pendingBytes > pendingBytesLimit && stream)
+                stream->suspend();
         }
         nextRow += rowRepeat;
         // Runs of empty rows at the end of a sheet reach past its last row.
@@ -406,6 +453,11 @@ struct OdsReader::Parse : XmlHandler {
             cells += cellRepeat;
             if (cells > odsMaxCells)
                 fail("plus de " + std::to_string(odsMaxCells) + " cellules une fois les répétitions comptées : refusé");
+            rowBytes += cellBytes(cell) * cellRepeat;
+            rowText += cell.text.size() * cellRepeat;
+            if (rowBytes > rowBytesLimit)
+                fail(referenceAt(nextColumn) + ": la ligne dépasse " + sizeText(rowBytesLimit)
+                     + " une fois ses cellules répétées : refusé");
             for (std::uint64_t i = 0; i < cellRepeat; ++i) {
                 cell.column = static_cast<std::uint32_t>(nextColumn + i);
                 row.cells.push_back(cell);
@@ -418,14 +470,30 @@ struct OdsReader::Parse : XmlHandler {
 OdsReader::OdsReader(int fd, std::string name, ZipLimits limits) : m_zip(fd, name, limits)
 {
     if (m_zip.has("mimetype")) {
-        const std::string type = m_zip.readWhole("mimetype");
+        // The type's name, 46 bytes.
+        const std::string type = m_zip.readWhole("mimetype", 256);
         if (type.rfind("application/vnd.oasis.opendocument.spreadsheet", 0) != 0)
             throw SheetError{name + ": pas un classeur OpenDocument (\"" + printable(type) + "\")"};
+    }
+    if (m_zip.has("META-INF/manifest.xml")) {
+        ManifestParse manifest;
+        ZipArchive::Entry entry(m_zip, "META-INF/manifest.xml", manifestLimit);
+        XmlStream xml(manifest, name + ": META-INF/manifest.xml");
+        char buffer[16384];
+        while (true) {
+            const std::size_t count = entry.read(buffer, sizeof buffer);
+            xml.feed(buffer, count, count == 0);
+            if (count == 0)
+                break;
+        }
+        if (manifest.encrypted)
+            throw SheetError{name + ": classeur chiffré (protégé par un mot de passe) : il ne se lit pas"};
     }
     m_parse = std::make_unique<Parse>();
     m_parse->name = name;
     m_entry = std::make_unique<ZipArchive::Entry>(m_zip, "content.xml");
     m_xml = std::make_unique<XmlStream>(*m_parse, name + ": content.xml");
+    m_parse->stream = m_xml.get();
     // Read up to the sheet's start, for its name.
     while (m_parse->tableDepth == 0 && !m_parse->firstTableDone && !m_ended)
         readMore();
@@ -440,12 +508,18 @@ std::string OdsReader::sheetName() const
 
 void OdsReader::readMore()
 {
-    if (m_buffer.empty())
-        m_buffer.resize(1 << 16);
-    const std::size_t count = m_entry->read(m_buffer.data(), m_buffer.size());
-    m_xml->feed(m_buffer.data(), count, count == 0);
+    // A parse suspended, with rows enough read ahead, goes on in the same bytes.
+    if (m_suspended) {
+        m_suspended = !m_xml->resume();
+    } else {
+        if (m_buffer.empty())
+            m_buffer.resize(1 << 16);
+        const std::size_t count = m_entry->read(m_buffer.data(), m_buffer.size());
+        m_atEnd = count == 0;
+        m_suspended = !m_xml->feed(m_buffer.data(), count, count == 0);
+    }
     // Past the first sheet, nothing more is wanted.
-    m_ended = count == 0 || m_parse->firstTableDone;
+    m_ended = (m_atEnd && !m_suspended) || m_parse->firstTableDone;
 }
 
 bool OdsReader::next(SheetRow &row)
@@ -456,6 +530,8 @@ bool OdsReader::next(SheetRow &row)
         return false;
     auto &[first, repeat] = m_parse->rows.front();
     if (repeat == 1) {
+        for (const SheetCell &cell : first.cells)
+            m_parse->pendingBytes -= std::min(m_parse->pendingBytes, cellBytes(cell));
         row = std::move(first);
         m_parse->rows.pop_front();
     } else {

@@ -31,6 +31,8 @@ private:
     std::unique_ptr<XmlStream> m_xml;
     std::vector<char> m_buffer;
     bool m_ended = false;
+    bool m_atEnd = false;
+    bool m_suspended = false;
 };
 
 // A duration as OpenDocument writes it ("PT09H01M59.999S", "-P1DT2H"), in

@@ -2,6 +2,7 @@
 
 #include "Messages.h"
 #include "OutputFile.h"
+#include "TemporaryFiles.h"
 
 #include <cerrno>
 #include <charconv>
@@ -20,7 +21,9 @@ constexpr std::string_view contentStart =
     R"( xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0")"
     R"( xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0")"
     R"( xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0")"
-    R"( xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.2">)"
+    R"( xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0")"
+    R"( xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2")"
+    R"( xmlns:calcext="urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0" office:version="1.2">)"
     "<office:automatic-styles>"
     // Times: hours past 24 shown as they are, seconds with 0, 2 or 3 decimals.
     R"(<number:time-style style:name="N0" number:truncate-on-overflow="false"><number:hours number:style="long"/><number:text>:</number:text><number:minutes number:style="long"/><number:text>:</number:text><number:seconds number:style="long"/></number:time-style>)"
@@ -148,6 +151,7 @@ public:
         m_content = openStream(m_contentPath, "w+b");
         if (!m_content)
             throw SheetError{m_name + ": pas de fichier temporaire pour le contenu du classeur"};
+        listTemporaryFile(m_contentPath);
         m_out.reserve(1 << 17);
         m_out.append(contentStart);
         m_out += "<table:table table:name=\"";
@@ -159,6 +163,7 @@ public:
     {
         if (m_content)
             std::fclose(m_content);
+        unlistTemporaryFile(m_contentPath);
         removePath(m_contentPath);
     }
 
@@ -249,6 +254,10 @@ public:
         }
         added = added && add("styles.xml", zip_source_buffer(archive, stylesXml.data(), stylesXml.size(), 0), false)
             && add("META-INF/manifest.xml", zip_source_buffer(archive, manifestXml.data(), manifestXml.size(), 0), false);
+        // The zip library writes the archive under a name of its own beside
+        // it, then renames it: a signal that came meanwhile is taken once
+        // that file is gone.
+        SignalsHeldBack held;
         if (!added || zip_close(archive) != 0) {
             // The system's error where there is one (a full disk), in the
             // program's words rather than the zip library's.
@@ -282,8 +291,19 @@ private:
         switch (cell.kind) {
         case CellKind::Empty:
             return;
-        case CellKind::Text:
         case CellKind::Error:
+            // The format has no error value: a formula of the error itself
+            // gives it, as LibreOffice writes a formula in error.
+            if (isFormulaError(cell.text)) {
+                m_out += "<table:table-cell table:formula=\"of:=";
+                m_out += cell.text;
+                m_out += "\" office:value-type=\"string\" office:string-value=\"\" calcext:value-type=\"error\"><text:p>";
+                m_out += cell.text;
+                m_out += "</text:p></table:table-cell>";
+                return;
+            }
+            [[fallthrough]];
+        case CellKind::Text:
             m_out += "<table:table-cell office:value-type=\"string\"><text:p>";
             appendText(m_out, cell.text);
             m_out += "</text:p></table:table-cell>";

@@ -12,6 +12,15 @@ bool readNumber(std::string_view text, double &value)
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
+bool isFormulaError(std::string_view text)
+{
+    for (const std::string_view error : {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A"}) {
+        if (text == error)
+            return true;
+    }
+    return false;
+}
+
 std::string cellReference(std::uint32_t column, std::uint32_t row)
 {
     std::string letters;
@@ -29,7 +38,18 @@ long columnOfReference(std::string_view reference)
         if (column > long(sheetMaxColumns))
             return -1;
     }
-    return i == 0 ? -1 : column - 1;
+    if (i == 0 || i == reference.size() || reference[i] == '0')
+        return -1;
+    // The row's number: 1 to the last row, digits only.
+    std::uint32_t row = 0;
+    for (; i < reference.size(); ++i) {
+        if (reference[i] < '0' || reference[i] > '9')
+            return -1;
+        row = row * 10 + std::uint32_t(reference[i] - '0');
+        if (row > sheetMaxRows)
+            return -1;
+    }
+    return column - 1;
 }
 
 // The days of a civil date from 1970-01-01 (the usual algorithm over eras of

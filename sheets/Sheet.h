@@ -56,13 +56,34 @@ constexpr std::uint32_t sheetMaxColumns = 16384;
 // The longest text a cell may hold as the readers take it.
 constexpr std::size_t cellTextLimit = std::size_t(1) << 20;
 
+// What a sheet's rows may expand to in memory and in the output, whatever
+// the bytes of the file: an OpenDocument cell repeated across a row copies
+// its text as many times, an .xlsx cell copies the shared text it names.
+// A row's cells (their text and their own size) up to `rowBytesLimit`; the
+// text of the whole sheet, repeated rows counted, up to `sheetTextLimit`
+// (some 500 bytes a cell of the largest list); rows read ahead of those
+// taken up to `pendingBytesLimit`, past which the parse waits.
+constexpr std::uint64_t rowBytesLimit = std::uint64_t(8) << 20;
+constexpr std::uint64_t sheetTextLimit = std::uint64_t(512) << 20;
+constexpr std::uint64_t pendingBytesLimit = std::uint64_t(8) << 20;
+
+// What a cell costs against those bounds.
+inline std::uint64_t cellBytes(const SheetCell &cell)
+{
+    return sizeof(SheetCell) + cell.text.size();
+}
+
 // A number as the formats write it: an optional '+', then the whole text
 // read as a finite double ("1.5", "-2e-3"); false for anything else.
 bool readNumber(std::string_view text, double &value);
 
+// Whether a text is one of the errors a formula gives ("#DIV/0!", "#N/A").
+bool isFormulaError(std::string_view text);
+
 // A cell's reference: "C12" for column 2, row 11 (both 0-based).
 std::string cellReference(std::uint32_t column, std::uint32_t row);
-// The column of a reference's letters ("C12" gives 2), or -1.
+// The column of a reference ("C12" gives 2), or -1 for one that names no
+// cell of a sheet (past its last column or row, row 0, letters or digits missing).
 long columnOfReference(std::string_view reference);
 
 // A sheet read row after row.
@@ -87,6 +108,9 @@ public:
     virtual void write(const SheetRow &row) = 0;
     // Writes the file out; throws SheetError when it cannot be.
     virtual void finish() = 0;
+    // What was written otherwise than read, cell by cell ("C2: texte ...
+    // coupé ..."), said once the file is written.
+    virtual std::vector<std::string> notes() const { return {}; }
 };
 
 // A fault of the file read or written: its message, in French.

@@ -2,6 +2,7 @@
 
 #include "Batch.h"
 #include "Computation.h"
+#include "CsvSheetReader.h"
 #include "ListRow.h"
 #include "Messages.h"
 #include "OdsReader.h"
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
+#include <system_error>
 
 namespace {
 
@@ -30,8 +33,10 @@ std::string headerText(const SheetCell &cell)
 class SheetRun
 {
 public:
-    SheetRun(const std::string &inputName, const ListFileOptions &options, ListFileOutcome &outcome)
-        : m_name(inputName), m_options(options), m_outcome(outcome), m_rule(options.mode),
+    // `typeTimes`: the input's cells are all texts (a CSV list), and those of
+    // its time columns that read as times are written as times.
+    SheetRun(const std::string &inputName, const ListFileOptions &options, ListFileOutcome &outcome, bool typeTimes)
+        : m_name(inputName), m_options(options), m_outcome(outcome), m_typeTimes(typeTimes), m_rule(options.mode),
           m_inputs(inputFields(options.mode)), m_computed(computedField(options.mode))
     {
         m_timeFormat = options.mode == CalcNet && !options.netToMillisecond ? "[hh]:mm:ss.00" : "[hh]:mm:ss.000";
@@ -43,6 +48,19 @@ public:
     {
         SheetRow row;
         bool have = reader.next(row);
+        if (!have) {
+            // Nothing to compute, and nothing of the list to keep: an empty
+            // output would look like a list that was computed.
+            m_outcome.status = BatchRowFailed;
+            m_outcome.failure = m_name + ": la feuille ";
+            if (!reader.sheetName().empty()) {
+                m_outcome.failure += '"';
+                appendPrintable(m_outcome.failure, reader.sheetName());
+                m_outcome.failure += "\" ";
+            }
+            m_outcome.failure += "est vide";
+            return false;
+        }
         std::string error;
         if (m_options.header && have) {
             std::vector<std::string> names(row.cells.empty() ? 0 : row.cells.back().column + 1);
@@ -103,6 +121,12 @@ public:
             writer.write(row);
         }
         writer.finish();
+        for (const std::string &said : writer.notes()) {
+            const std::string note = m_name + ':' + said;
+            m_outcome.notes.push_back(note);
+            if (m_options.errors)
+                *m_options.errors << "tempolix: " << note << '\n';
+        }
 
         if (m_formulas) {
             const std::string note = m_name + ": les formules sont écrites avec leur dernière valeur calculée";
@@ -197,9 +221,51 @@ private:
         return false;
     }
 
+    // A cell where the computed column goes, in a list whose header does
+    // not name that column: a note or a value of the row's own, kept. Its
+    // place is known from the header (or the first row) alone, as the rows
+    // are read one by one: one known only once every row is read could not
+    // be used while the list streams through.
+    static bool foreignValue(const SheetCell *cell)
+    {
+        return cell && cell->kind != CellKind::Empty && !(cell->kind == CellKind::Text && cell->text.empty());
+    }
+
+    // The texts of the time columns that read as times, typed as times (to
+    // the millisecond, as the list's own times are), whether or not the row
+    // computes; a negative one stays a text, as a negative result is written.
+    void typeTimes(SheetRow &row)
+    {
+        for (std::size_t i = 0; i < 2; ++i) {
+            SheetCell *cell = cellAt(row, m_plan.inputs[i]);
+            Milliseconds value = 0;
+            if (!cell || cell->kind != CellKind::Text || readFieldValue(m_inputs[i], cell->text, true, value) != TimeReading::Read
+                || value < 0)
+                continue;
+            cell->kind = CellKind::Time;
+            cell->number = static_cast<double>(value) / 86400000.0;
+            cell->numberFormat = "[hh]:mm:ss.000";
+            cell->text.clear();
+        }
+    }
+
     bool compute(SheetRow &row)
     {
         ++m_outcome.rows;
+        if (m_typeTimes)
+            typeTimes(row);
+        SheetCell *target = cellAt(row, m_outputColumn);
+        if (!m_plan.output && foreignValue(target)) {
+            // Said as a CSV list says it, with the cell's text where it has one.
+            char number[32];
+            std::optional<std::string_view> value;
+            if (target->kind == CellKind::Text || target->kind == CellKind::Error)
+                value = target->text;
+            else if (target->kind == CellKind::Number)
+                value = std::string_view(number, std::to_chars(number, number + sizeof number, target->number).ptr);
+            report(m_outputColumn, row.index, unnamedCellTaken(m_computed, m_outputColumn, value));
+            return false;
+        }
         std::array<Milliseconds, 2> values{};
         std::string error;
         bool computed = true;
@@ -215,7 +281,6 @@ private:
             report(m_outputColumn, row.index, columnPrefix(m_computed) + resultOutOfRange());
             computed = false;
         }
-        SheetCell *target = cellAt(row, m_outputColumn);
         if (!computed) {
             // Emptied, as in a CSV list: no value of an earlier run is left
             // beside times it does not belong to.
@@ -251,6 +316,7 @@ private:
     const std::string &m_name;
     const ListFileOptions &m_options;
     ListFileOutcome &m_outcome;
+    bool m_typeTimes;
     RowRule m_rule;
     std::array<Field, 2> m_inputs;
     Field m_computed;
@@ -266,16 +332,15 @@ private:
 ListFileOutcome computeSheetList(int inputFd, ListFormat inputFormat, const std::string &inputName, OutputFile &out,
                                  ListFormat outputFormat, const ListFileOptions &options)
 {
-    if (inputFormat == ListFormat::Csv)
-        return failedListFile(BatchUsageError, inputName + ": une liste CSV s'écrit en .csv ; ouvrez-la dans un tableur pour l'avoir en classeur",
-                              options);
     ListFileOutcome outcome;
     try {
         std::unique_ptr<SheetReader> reader;
         if (inputFormat == ListFormat::Xlsx)
             reader = std::make_unique<XlsxReader>(inputFd, inputName);
-        else
+        else if (inputFormat == ListFormat::Ods)
             reader = std::make_unique<OdsReader>(inputFd, inputName);
+        else
+            reader = makeCsvSheetReader(inputFd, inputName, options.delimiter);
         std::unique_ptr<SheetWriter> writer;
         // The workbook writers open the temporary file by its name.
         if (outputFormat != ListFormat::Csv)
@@ -286,7 +351,7 @@ ListFileOutcome computeSheetList(int inputFd, ListFormat inputFormat, const std:
             writer = makeOdsWriter(out.temporaryPath(), out.path(), reader->sheetName());
         else
             writer = makeCsvWriter(out.fd(), out.path(), options.delimiter.value_or(','));
-        SheetRun run(inputName, options, outcome);
+        SheetRun run(inputName, options, outcome, inputFormat == ListFormat::Csv);
         // A usage error, found before the first row.
         if (!run.run(*reader, *writer))
             return failedListFile(outcome.status, std::move(outcome.failure), options);
@@ -294,6 +359,9 @@ ListFileOutcome computeSheetList(int inputFd, ListFormat inputFormat, const std:
         return failedListFile(BatchRowFailed, error.message, options);
     } catch (const std::bad_alloc &) {
         return failedListFile(BatchRowFailed, inputName + ": mémoire insuffisante", options);
+    } catch (const std::system_error &error) {
+        // Reading a CSV list, the only input read through a stream.
+        return failedListFile(BatchRowFailed, inputName + ": " + systemErrorText(error.code().value()), options);
     }
     return outcome;
 }

@@ -1,6 +1,7 @@
 #include "XlsxReader.h"
 
 #include "Messages.h"
+#include "OdsReader.h"
 #include "XmlStream.h"
 
 #include <algorithm>
@@ -38,11 +39,124 @@ bool truthy(const char *value)
     return value && (std::string_view(value) == "1" || std::string_view(value) == "true");
 }
 
-// Parses a whole part held in memory.
-void parseWhole(XmlHandler &handler, const std::string &name, const std::string &text)
+// A time of day without a date, "08:15:30.250" (seconds and their decimals
+// optional), in days; false for anything else.
+bool readIsoTimeOfDay(std::string_view text, double &days)
 {
+    const char *p = text.data();
+    const char *end = p + text.size();
+    unsigned hours = 0, minutes = 0;
+    auto r = std::from_chars(p, end, hours);
+    if (r.ec != std::errc() || r.ptr - p != 2 || r.ptr == end || *r.ptr != ':' || hours > 23)
+        return false;
+    p = r.ptr + 1;
+    r = std::from_chars(p, end, minutes);
+    if (r.ec != std::errc() || r.ptr - p != 2 || minutes > 59)
+        return false;
+    double seconds = 0;
+    if (r.ptr != end) {
+        if (*r.ptr != ':' || end - r.ptr < 3 || r.ptr[1] < '0' || r.ptr[1] > '9')
+            return false;
+        if (!readNumber(std::string_view(r.ptr + 1, std::size_t(end - r.ptr - 1)), seconds) || seconds >= 60)
+            return false;
+    }
+    days = (hours * 3600.0 + minutes * 60.0 + seconds) / 86400;
+    return true;
+}
+
+// The value of "_xHHHH_" at text[at], or -1.
+long escapedUnit(std::string_view text, std::size_t at)
+{
+    if (at + 7 > text.size() || text[at] != '_' || text[at + 1] != 'x' || text[at + 6] != '_')
+        return -1;
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(text.data() + at + 2, text.data() + at + 6, value, 16);
+    return ec == std::errc() && end == text.data() + at + 6 ? long(value) : -1;
+}
+
+void appendUtf8(std::string &out, std::uint32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+} // namespace
+
+// The characters a workbook writes as "_xHHHH_" (UTF-16 units: a carriage
+// return "_x000D_", an underscore that would start such a form "_x005F_"),
+// decoded from `from` on: XML cannot hold most control characters, and
+// other formats have no such escapes.
+void decodeEscapes(std::string &text, std::size_t from)
+{
+    std::size_t at = text.find("_x", from);
+    if (at == std::string::npos)
+        return;
+    // Only the part from the first escape on is copied: the shared strings
+    // are decoded one by one at the end of all of them.
+    const std::size_t first = at;
+    std::string out;
+    while (at < text.size()) {
+        const long unit = escapedUnit(text, at);
+        if (unit < 0) {
+            out += text[at++];
+            continue;
+        }
+        at += 7;
+        std::uint32_t c = std::uint32_t(unit);
+        if (c >= 0xD800 && c < 0xDC00) {
+            const long low = escapedUnit(text, at);
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (std::uint32_t(low) - 0xDC00);
+                at += 7;
+            } else {
+                c = 0xFFFD;
+            }
+        } else if (c >= 0xDC00 && c < 0xE000) {
+            c = 0xFFFD;
+        }
+        appendUtf8(out, c);
+    }
+    text.resize(first);
+    text += out;
+}
+
+namespace {
+
+// What the parts read before the sheet may inflate to: far more than a
+// workbook has (a list of sheets is a few kilobytes, the styles of a large
+// workbook a few megabytes), far less than the memory a run may take. The
+// parts are parsed as they inflate; only what they say is kept.
+constexpr std::uint64_t relationshipsLimit = std::uint64_t(4) << 20;
+constexpr std::uint64_t workbookLimit = std::uint64_t(16) << 20;
+constexpr std::uint64_t stylesLimit = std::uint64_t(64) << 20;
+// The longest format code kept (the limit of the spreadsheets that write them).
+constexpr std::size_t formatCodeLimit = 255;
+
+// Parses a part as it inflates.
+void parsePart(XmlHandler &handler, ZipArchive &zip, const std::string &name, const std::string &part, std::uint64_t maxBytes)
+{
+    ZipArchive::Entry entry(zip, part, maxBytes);
     XmlStream xml(handler, name);
-    xml.feed(text.data(), text.size(), true);
+    std::vector<char> buffer(1 << 16);
+    while (true) {
+        const std::size_t count = entry.read(buffer.data(), buffer.size());
+        xml.feed(buffer.data(), count, count == 0);
+        if (count == 0)
+            break;
+    }
 }
 
 // A part named by a relationship, from the folder of the part that names it.
@@ -85,21 +199,20 @@ public:
 class WorkbookHandler : public XmlHandler
 {
 public:
-    std::string firstSheetId;
-    std::string firstSheetName;
+    // The sheets in their order: relationship and name of each. Some are
+    // chart sheets, told apart by their relationships only.
+    std::vector<std::pair<std::string, std::string>> sheets;
     bool dates1904 = false;
     void start(std::string_view name, const char **attributes) override
     {
         const std::string_view local = ssml(name);
         if (local == "workbookPr") {
             dates1904 = truthy(attr(attributes, "date1904"));
-        } else if (local == "sheet" && firstSheetId.empty()) {
+        } else if (local == "sheet" && sheets.size() < 10000) {
             const char *id = relationshipId(attributes);
             const char *sheetName = attr(attributes, "name");
-            if (id) {
-                firstSheetId = id;
-                firstSheetName = sheetName ? sheetName : "";
-            }
+            if (id)
+                sheets.emplace_back(id, sheetName ? sheetName : "");
         }
     }
     void end(std::string_view) override {}
@@ -127,7 +240,7 @@ public:
             const char *code = attr(attributes, "formatCode");
             unsigned value = 0;
             if (id && code && std::from_chars(id, id + std::strlen(id), value).ec == std::errc() && value < 65535
-                && codes.size() < styleLimit)
+                && codes.size() < styleLimit && std::strlen(code) <= formatCodeLimit)
                 codes.emplace_back(static_cast<std::uint16_t>(value), code);
         } else if (local == "cellXfs") {
             inCellXfs = true;
@@ -152,12 +265,18 @@ public:
     void text(std::string_view) override {}
 };
 
+// The shared strings, kept whole for the sheet's cells to name: bounded by
+// what they hold rather than by the size of their XML.
+constexpr std::size_t sharedTextLimit = std::size_t(64) << 20;
+constexpr std::size_t sharedStringsLimit = std::size_t(4) << 20;
+
 class SharedStringsHandler : public XmlHandler
 {
 public:
     std::string &strings;
-    std::vector<std::size_t> &ends;
-    SharedStringsHandler(std::string &s, std::vector<std::size_t> &e) : strings(s), ends(e) {}
+    std::vector<std::uint32_t> &ends;
+    const std::string &fileName;
+    SharedStringsHandler(std::string &s, std::vector<std::uint32_t> &e, const std::string &n) : strings(s), ends(e), fileName(n) {}
     // Inside a <t> that is the string's own text (not its phonetic reading).
     bool inText = false;
     int phonetic = 0;
@@ -175,8 +294,12 @@ public:
     void end(std::string_view name) override
     {
         const std::string_view local = ssml(name);
-        if (local == "si")
-            ends.push_back(strings.size());
+        if (local == "si") {
+            if (ends.size() >= sharedStringsLimit)
+                throw SheetError{fileName + ": plus de " + std::to_string(sharedStringsLimit) + " textes partagés : refusé"};
+            decodeEscapes(strings, start_);
+            ends.push_back(static_cast<std::uint32_t>(strings.size()));
+        }
         else if (local == "rPh")
             --phonetic;
         else if (local == "t")
@@ -184,8 +307,11 @@ public:
     }
     void text(std::string_view text) override
     {
-        if (inText)
-            strings.append(text);
+        if (!inText)
+            return;
+        if (strings.size() + text.size() > sharedTextLimit)
+            throw SheetError{fileName + ": textes partagés de plus de " + sizeText(sharedTextLimit) + " : refusé"};
+        strings.append(text);
     }
 };
 
@@ -197,6 +323,9 @@ struct XlsxReader::SheetParse : XmlHandler {
     explicit SheetParse(XlsxReader &r) : reader(r) {}
 
     SheetRow row;
+    // The bytes of the row being read and of the sheet's text (bounds in Sheet.h).
+    std::uint64_t rowBytes = 0;
+    std::uint64_t sheetText = 0;
     bool inRow = false;
     bool inSheetData = false;
     long lastRow = -1;
@@ -207,6 +336,10 @@ struct XlsxReader::SheetParse : XmlHandler {
     std::string type;
     long style = 0;
     bool inValue = false;
+    // A formula's text, its first few bytes: enough to tell one that is an
+    // error alone ("#DIV/0!").
+    bool inFormula = false;
+    std::string formulaText;
     bool inInline = false;
     bool inInlineText = false;
     int phonetic = 0;
@@ -243,6 +376,7 @@ struct XlsxReader::SheetParse : XmlHandler {
             lastColumn = -1;
             row.index = static_cast<std::uint32_t>(index);
             row.cells.clear();
+            rowBytes = 0;
             inRow = true;
         } else if (local == "c" && inRow) {
             // No spreadsheet nests them; read, the inner ones would be
@@ -280,6 +414,8 @@ struct XlsxReader::SheetParse : XmlHandler {
             hasValue = true;
         } else if (local == "f") {
             cell.formula = true;
+            inFormula = true;
+            formulaText.clear();
         } else if (local == "is") {
             inInline = true;
             hasValue = true;
@@ -293,22 +429,30 @@ struct XlsxReader::SheetParse : XmlHandler {
     void end(std::string_view name) override
     {
         const std::string_view local = ssml(name);
+        // The most frequent first: a sheet's ends are mostly values and cells.
         if (local == "v") {
             inValue = false;
+        } else if (local == "c") {
+            if (inRow) {
+                inCell = false;
+                finishCell();
+            }
+        } else if (local == "f") {
+            inFormula = false;
         } else if (local == "is") {
             inInline = false;
         } else if (local == "rPh") {
             --phonetic;
         } else if (local == "t") {
             inInlineText = false;
-        } else if (local == "c" && inRow) {
-            inCell = false;
-            finishCell();
         } else if (local == "row" && inRow) {
             inRow = false;
             if (!row.cells.empty()) {
                 reader.m_rows.push_back(std::move(row));
                 row = SheetRow();
+                reader.m_pendingBytes += rowBytes;
+                if (reader.m_pendingBytes > pendingBytesLimit && reader.m_xml)
+                    reader.m_xml->suspend();
             }
         } else if (local == "sheetData") {
             inSheetData = false;
@@ -317,6 +461,8 @@ struct XlsxReader::SheetParse : XmlHandler {
 
     void text(std::string_view text) override
     {
+        if (inFormula && formulaText.size() < 16)
+            formulaText.append(text.substr(0, 16));
         if (inValue || inInlineText) {
             if (value.size() + text.size() > cellTextLimit)
                 fail(cellReference(cell.column, row.index) + ": cellule de plus de 1 Mio");
@@ -336,10 +482,41 @@ struct XlsxReader::SheetParse : XmlHandler {
         return number;
     }
 
+    // An ISO date or time (t="d"), as openpyxl and SheetJS write them on
+    // request: a time without a date ("08:15:30.250"), or one on day 0 (the
+    // date a spreadsheet gives a time alone), is a time; anything with a
+    // date is a date, whatever its format: a spreadsheet subtracting it
+    // counts its days too, so that a time of day taken from it would compute
+    // what the sheet does not.
+    void readIsoCell()
+    {
+        std::string_view text = value;
+        while (!text.empty() && text.back() == ' ')
+            text.remove_suffix(1);
+        if (readIsoTimeOfDay(text, cell.number)) {
+            cell.kind = CellKind::Time;
+        } else if (readIsoDate(text, cell.number)) {
+            cell.kind = cell.number >= 0 && cell.number < 1 ? CellKind::Time : CellKind::Date;
+        } else {
+            fail(cellReference(cell.column, row.index) + ": date \"" + printable(text) + "\" illisible");
+        }
+        // The style's format, where it shows a value of that kind.
+        if (style >= 0 && std::size_t(style) < reader.m_styles.size()) {
+            const StyleFormat &format = reader.m_styles[std::size_t(style)];
+            if (format.kind == cell.kind) {
+                cell.numberFormatId = format.id;
+                cell.numberFormat = format.code;
+            }
+        }
+    }
+
     void finishCell()
     {
-        if (!hasValue) {
-            // A cell with a style only, or a formula never computed.
+        // A cell with a style only, or a formula never computed: without a
+        // value, or with an empty one (<f>B2-A2</f><v></v>, as some writers
+        // leave a formula they do not compute). Only a text may be empty.
+        if (!hasValue || (value.empty() && type != "str" && type != "inlineStr")) {
+            value.clear();
             return;
         }
         if (type == "s") {
@@ -350,8 +527,14 @@ struct XlsxReader::SheetParse : XmlHandler {
             const std::size_t from = index == 0 ? 0 : reader.m_stringEnds[std::size_t(index) - 1];
             cell.kind = CellKind::Text;
             cell.text = reader.m_strings.substr(from, reader.m_stringEnds[std::size_t(index)] - from);
+        } else if (cell.formula && type == "str" && formulaText == value && isFormulaError(value)) {
+            // A formula that is an error alone, its value that error: how a
+            // writer without error values writes one (ours among them).
+            cell.kind = CellKind::Error;
+            cell.text = std::move(value);
         } else if (type == "str" || type == "inlineStr") {
             cell.kind = CellKind::Text;
+            decodeEscapes(value, 0);
             cell.text = std::move(value);
         } else if (type == "b") {
             cell.kind = CellKind::Boolean;
@@ -360,31 +543,31 @@ struct XlsxReader::SheetParse : XmlHandler {
             cell.kind = CellKind::Error;
             cell.text = std::move(value);
         } else if (type == "d") {
-            // An ISO date: kept as the text it is, a rare form.
-            cell.kind = CellKind::Text;
-            cell.text = std::move(value);
+            readIsoCell();
         } else {
             cell.number = numberOf(value);
             cell.kind = CellKind::Number;
             // The default style (no s, or s="0") as any other.
-            if (style >= 0 && std::size_t(style) < reader.m_styleFormats.size()) {
-                const std::uint16_t id = reader.m_styleFormats[std::size_t(style)];
-                std::string_view code;
-                if (id >= 164) {
-                    for (const auto &[number, text] : reader.m_formatCodes) {
-                        if (number == id)
-                            code = text;
-                    }
-                }
-                cell.kind = kindOfNumberFormat(id, code);
-                cell.numberFormatId = id;
-                cell.numberFormat = code;
+            if (style >= 0 && std::size_t(style) < reader.m_styles.size()) {
+                const StyleFormat &format = reader.m_styles[std::size_t(style)];
+                cell.kind = format.kind;
+                cell.numberFormatId = format.id;
+                cell.numberFormat = format.code;
                 if (cell.kind == CellKind::Date && reader.m_dates1904)
                     cell.number += 1462;
             }
         }
-        if (cell.kind != CellKind::Empty)
+        if (cell.kind != CellKind::Empty) {
+            // A shared text is copied into each cell that names it.
+            rowBytes += cellBytes(cell);
+            sheetText += cell.text.size();
+            if (rowBytes > rowBytesLimit)
+                fail(cellReference(cell.column, row.index) + ": la ligne dépasse " + sizeText(rowBytesLimit)
+                     + " une fois ses textes partagés copiés : refusé");
+            if (sheetText > sheetTextLimit)
+                fail("plus de " + sizeText(sheetTextLimit) + " de texte une fois les textes partagés copiés : refusé");
             row.cells.push_back(std::move(cell));
+        }
         value.clear();
     }
 };
@@ -466,7 +649,7 @@ XlsxReader::XlsxReader(int fd, std::string name, ZipLimits limits) : m_zip(fd, n
     std::string workbookPart = "xl/workbook.xml";
     if (m_zip.has("_rels/.rels")) {
         RelationshipsHandler root;
-        parseWhole(root, partName("_rels/.rels"), m_zip.readWhole("_rels/.rels"));
+        parsePart(root, m_zip, partName("_rels/.rels"), "_rels/.rels", relationshipsLimit);
         for (const Relationship &relationship : root.list) {
             if (relationship.type.ends_with("/officeDocument")) {
                 workbookPart = resolvedPart("", relationship.target);
@@ -477,27 +660,37 @@ XlsxReader::XlsxReader(int fd, std::string name, ZipLimits limits) : m_zip(fd, n
     if (!m_zip.has(workbookPart))
         throw SheetError{m_name + ": pas de classeur .xlsx dans l'archive (" + printableName(workbookPart) + " absent)"};
     WorkbookHandler workbook;
-    parseWhole(workbook, partName(workbookPart), m_zip.readWhole(workbookPart));
+    parsePart(workbook, m_zip, partName(workbookPart), workbookPart, workbookLimit);
     m_dates1904 = workbook.dates1904;
-    m_sheetName = workbook.firstSheetName;
-    if (workbook.firstSheetId.empty())
+    if (workbook.sheets.empty())
         throw SheetError{m_name + ": le classeur n'a pas de feuille"};
 
     const std::string relsPart = resolvedPart(workbookPart, "_rels/" + workbookPart.substr(workbookPart.rfind('/') + 1) + ".rels");
     RelationshipsHandler rels;
     if (m_zip.has(relsPart))
-        parseWhole(rels, partName(relsPart), m_zip.readWhole(relsPart));
-    std::string sheetPart;
+        parsePart(rels, m_zip, partName(relsPart), relsPart, relationshipsLimit);
     for (const Relationship &relationship : rels.list) {
-        if (relationship.id == workbook.firstSheetId)
-            sheetPart = resolvedPart(workbookPart, relationship.target);
-        else if (relationship.type.ends_with("/styles"))
+        if (relationship.type.ends_with("/styles"))
             loadStyles(resolvedPart(workbookPart, relationship.target));
         else if (relationship.type.ends_with("/sharedStrings"))
             loadSharedStrings(resolvedPart(workbookPart, relationship.target));
     }
+    // The first worksheet: a chart sheet before it has no cells. A sheet
+    // whose relationship is missing is taken as a worksheet, as before, and
+    // said absent.
+    std::string sheetPart;
+    for (const auto &sheet : workbook.sheets) {
+        const auto relationship = std::find_if(rels.list.begin(), rels.list.end(),
+                                               [&](const Relationship &r) { return r.id == sheet.first; });
+        if (relationship != rels.list.end() && !relationship->type.ends_with("/worksheet"))
+            continue;
+        if (relationship != rels.list.end())
+            sheetPart = resolvedPart(workbookPart, relationship->target);
+        m_sheetName = sheet.second;
+        break;
+    }
     if (sheetPart.empty() || !m_zip.has(sheetPart))
-        throw SheetError{m_name + ": la première feuille est absente de l'archive"};
+        throw SheetError{m_name + ": la première feuille de calcul est absente de l'archive"};
 
     m_sheet = std::make_unique<SheetParse>(*this);
     m_entry = std::make_unique<ZipArchive::Entry>(m_zip, sheetPart);
@@ -510,16 +703,29 @@ void XlsxReader::loadStyles(const std::string &part)
 {
     if (!m_zip.has(part))
         return;
-    StylesHandler handler(m_styleFormats, m_formatCodes);
-    parseWhole(handler, m_name + ": " + part, m_zip.readWhole(part));
-    // A custom format's number marks its cells' formats as codes.
-    for (std::uint16_t &id : m_styleFormats) {
-        if (id >= 164) {
-            const bool known = std::any_of(m_formatCodes.begin(), m_formatCodes.end(),
-                                           [&](const auto &code) { return code.first == id; });
-            if (!known)
-                id = 0;
+    std::vector<std::uint16_t> styleFormats;
+    std::vector<std::pair<std::uint16_t, std::string>> codes;
+    StylesHandler handler(styleFormats, codes);
+    parsePart(handler, m_zip, m_name + ": " + part, part, stylesLimit);
+    // A format the workbook declares is its own, whatever its number: some
+    // writers number theirs from 56, inside the built-in table's range
+    // (SheetJS), and a spreadsheet then shows the declared code. The last
+    // declaration of a number holds. A number past the built-in table that
+    // is not declared is the general format.
+    std::stable_sort(codes.begin(), codes.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    m_styles.reserve(styleFormats.size());
+    for (const std::uint16_t id : styleFormats) {
+        auto code = std::upper_bound(codes.begin(), codes.end(), id,
+                                     [](std::uint16_t number, const auto &entry) { return number < entry.first; });
+        StyleFormat format;
+        if (code != codes.begin() && (--code)->first == id) {
+            format.id = id;
+            format.code = code->second;
+        } else if (id < 164) {
+            format.id = id;
         }
+        format.kind = kindOfNumberFormat(format.id, format.code);
+        m_styles.push_back(std::move(format));
     }
 }
 
@@ -527,7 +733,7 @@ void XlsxReader::loadSharedStrings(const std::string &part)
 {
     if (!m_zip.has(part))
         return;
-    SharedStringsHandler handler(m_strings, m_stringEnds);
+    SharedStringsHandler handler(m_strings, m_stringEnds, m_name);
     ZipArchive::Entry entry(m_zip, part);
     XmlStream xml(handler, m_name + ": " + part);
     std::vector<char> buffer(1 << 16);
@@ -542,14 +748,22 @@ void XlsxReader::loadSharedStrings(const std::string &part)
 bool XlsxReader::next(SheetRow &row)
 {
     while (m_rows.empty() && !m_ended) {
-        if (m_buffer.empty())
-            m_buffer.resize(1 << 16);
-        const std::size_t count = m_entry->read(m_buffer.data(), m_buffer.size());
-        m_xml->feed(m_buffer.data(), count, count == 0);
-        m_ended = count == 0;
+        // A parse suspended, with rows enough read ahead, goes on in the same bytes.
+        if (m_suspended) {
+            m_suspended = !m_xml->resume();
+        } else {
+            if (m_buffer.empty())
+                m_buffer.resize(1 << 16);
+            const std::size_t count = m_entry->read(m_buffer.data(), m_buffer.size());
+            m_atEnd = count == 0;
+            m_suspended = !m_xml->feed(m_buffer.data(), count, count == 0);
+        }
+        m_ended = m_atEnd && !m_suspended;
     }
     if (m_rows.empty())
         return false;
+    for (const SheetCell &cell : m_rows.front().cells)
+        m_pendingBytes -= std::min(m_pendingBytes, cellBytes(cell));
     row = std::move(m_rows.front());
     m_rows.pop_front();
     return true;

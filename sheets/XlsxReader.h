@@ -29,12 +29,18 @@ private:
     // Whether the workbook counts its dates from 1904 (the older Mac
     // spreadsheets' choice): its dates are then 1462 days less.
     bool m_dates1904 = false;
-    // For each cell style (the cells' s="..."), its number format.
-    std::vector<std::uint16_t> m_styleFormats;
-    std::vector<std::pair<std::uint16_t, std::string>> m_formatCodes;
+    // For each cell style (the cells' s="..."), its number format: its
+    // number, the code the workbook declares for it (empty for a built-in
+    // one), and the kind of value it shows, decided once for all its cells.
+    struct StyleFormat {
+        std::uint16_t id = 0;
+        CellKind kind = CellKind::Number;
+        std::string code;
+    };
+    std::vector<StyleFormat> m_styles;
     // All shared strings end to end, and where each ends.
     std::string m_strings;
-    std::vector<std::size_t> m_stringEnds;
+    std::vector<std::uint32_t> m_stringEnds;
 
     struct SheetParse;
     std::unique_ptr<SheetParse> m_sheet;
@@ -43,9 +49,15 @@ private:
     std::deque<SheetRow> m_rows;
     std::vector<char> m_buffer;
     bool m_ended = false;
+    bool m_atEnd = false;
+    bool m_suspended = false;
+    std::uint64_t m_pendingBytes = 0;
 };
 
 // What a number format shows: the kind of value a cell with it holds, from
 // its built-in number or its code ("[HH]:MM:SS,00" a time, "dd/mm/yyyy" a
 // date, "0.00%" a number).
 CellKind kindOfNumberFormat(std::uint16_t id, std::string_view code);
+
+// The characters written as "_xHHHH_" in `text`, from `from` on, decoded.
+void decodeEscapes(std::string &text, std::size_t from);

@@ -4,6 +4,7 @@
 #include "MutedErrors.h"
 #include "OutputFile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -43,6 +44,10 @@ std::string nameToOpen(const std::string &path)
     return path;
 #endif
 }
+
+
+// The characters a cell of the format holds.
+constexpr std::size_t xlsxTextLimit = 32767;
 
 class XlsxWriter : public SheetWriter
 {
@@ -95,14 +100,25 @@ public:
             switch (cell.kind) {
             case CellKind::Empty:
                 break;
-            case CellKind::Text:
             case CellKind::Error:
-                error = worksheet_write_string(m_sheet, r, c, cell.text.c_str(), nullptr);
+                // The library writes no error value: a formula of the error
+                // itself gives it, its last value the error's text.
+                if (isFormulaError(cell.text)) {
+                    error = worksheet_write_formula_str(m_sheet, r, c, cell.text.c_str(), nullptr, cell.text.c_str());
+                    break;
+                }
+                [[fallthrough]];
+            case CellKind::Text:
+                error = worksheet_write_string(m_sheet, r, c, textToWrite(cell.text), nullptr);
+                if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
+                    error = writeLongText(r, c, cell, row.index);
                 break;
             case CellKind::Boolean:
-                // With a format that shows them as logical values: without
-                // a format, a spreadsheet reads them back as 0 and 1.
-                error = worksheet_write_boolean(m_sheet, r, c, cell.number != 0, formatOf("\"TRUE\";\"TRUE\";\"FALSE\""));
+                // Plain, as the format defines them: LibreOffice takes a
+                // number format shown as TRUE and FALSE to make them numbers
+                // (saved again, t="n"), while a plain one stays logical
+                // there, and in openpyxl either way.
+                error = worksheet_write_boolean(m_sheet, r, c, cell.number != 0, nullptr);
                 break;
             case CellKind::Number:
             case CellKind::Date:
@@ -136,7 +152,59 @@ public:
             throw SheetError{m_name + ": " + errorText(error, system)};
     }
 
+    std::vector<std::string> notes() const override
+    {
+        std::vector<std::string> said = m_notes;
+        if (m_longTexts > said.size())
+            said.push_back(std::to_string(m_longTexts - said.size()) + " autres textes coupés de même");
+        return said;
+    }
+
 private:
+    // A text as the format holds it: the library escapes the characters
+    // XML cannot hold as "_xHHHH_", but not a text that reads as such an
+    // escape itself ("_x0041_"), whose underscore is then written "_x005F_"
+    // so that it reads back as it is.
+    const char *textToWrite(const std::string &text)
+    {
+        if (text.find("_x") == std::string::npos)
+            return text.c_str();
+        m_escaped.clear();
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const bool escapeForm = text[i] == '_' && i + 7 <= text.size() && text[i + 1] == 'x' && text[i + 6] == '_'
+                && std::isxdigit(static_cast<unsigned char>(text[i + 2])) && std::isxdigit(static_cast<unsigned char>(text[i + 3]))
+                && std::isxdigit(static_cast<unsigned char>(text[i + 4])) && std::isxdigit(static_cast<unsigned char>(text[i + 5]));
+            if (escapeForm)
+                m_escaped += "_x005F";
+            m_escaped += text[i];
+        }
+        return m_escaped.c_str();
+    }
+
+    // A text longer than a cell of the format holds (32,767 characters):
+    // cut there, and said, rather than the whole list lost.
+    lxw_error writeLongText(lxw_row_t r, lxw_col_t c, const SheetCell &cell, std::uint32_t rowIndex)
+    {
+        std::size_t characters = 0;
+        std::size_t cut = 0;
+        std::size_t total = 0;
+        for (std::size_t i = 0; i < cell.text.size(); ++i) {
+            if ((static_cast<unsigned char>(cell.text[i]) & 0xC0) == 0x80)
+                continue;
+            if (characters == xlsxTextLimit)
+                cut = i;
+            ++characters;
+        }
+        total = characters;
+        if (cut == 0)
+            cut = cell.text.size();
+        if (++m_longTexts <= 5) {
+            m_notes.push_back(cellReference(cell.column, rowIndex) + ": texte de " + std::to_string(total)
+                              + " caractères coupé aux 32 767 que garde une cellule .xlsx");
+        }
+        return worksheet_write_string(m_sheet, r, c, cell.text.substr(0, cut).c_str(), nullptr);
+    }
+
     // The library closes the file that holds a sheet's rows only when it
     // copies them into the workbook, which it skips for a sheet without a
     // cell (a list that failed before its first row, or an empty one). Left
@@ -223,6 +291,9 @@ private:
     lxw_worksheet *m_sheet = nullptr;
     std::map<std::string, lxw_format *> m_byCode;
     std::map<std::uint16_t, lxw_format *> m_byIndex;
+    std::vector<std::string> m_notes;
+    std::size_t m_longTexts = 0;
+    std::string m_escaped;
 };
 
 } // namespace

@@ -117,10 +117,9 @@ std::string XmlStream::resolved(std::string_view raw, bool element) const
     // An attribute without a prefix is in no namespace; an element without
     // one in the default namespace, where one is declared.
     if (element || colon != std::string_view::npos) {
-        const auto binding = std::find_if(m_bindings.rbegin(), m_bindings.rend(),
-                                          [&](const Binding &b) { return b.prefix == prefix; });
-        if (binding != m_bindings.rend() && !binding->uri.empty())
-            name = binding->uri + '|' + std::string(local);
+        const auto binding = m_prefixes.find(prefix);
+        if (binding != m_prefixes.end() && !binding->second.empty() && !binding->second.back().empty())
+            name = binding->second.back() + '|' + std::string(local);
         else if (prefix == "xml")
             name = "http://www.w3.org/XML/1998/namespace|" + std::string(local);
     }
@@ -129,12 +128,21 @@ std::string XmlStream::resolved(std::string_view raw, bool element) const
 
 const std::string &XmlStream::opened(const char *name, const char **attributes)
 {
-    ++m_depth;
+    // Far deeper than any workbook (a sheet's cells are some six levels
+    // down, an OpenDocument text's spans a few more), far shallower than
+    // what the parser's memory for open elements would allow.
+    if (++m_depth > maxDepth)
+        throw SheetError{printableName(m_name) + ": éléments XML imbriqués sur plus de " + std::to_string(maxDepth) + " niveaux : refusé"};
     bool declared = false;
     for (const char **a = attributes; *a; a += 2) {
         const std::string_view attribute = a[0];
         if (attribute.starts_with("xmlns") && (attribute.size() == 5 || attribute[5] == ':')) {
-            m_bindings.push_back({std::string(attribute.substr(attribute.size() == 5 ? 5 : 6)), a[1], m_depth});
+            const std::string_view prefix = attribute.substr(attribute.size() == 5 ? 5 : 6);
+            auto found = m_prefixes.find(prefix);
+            if (found == m_prefixes.end())
+                found = m_prefixes.emplace(std::string(prefix), std::vector<std::string>()).first;
+            found->second.emplace_back(a[1]);
+            m_bindings.push_back({&found->second, m_depth});
             declared = true;
         }
     }
@@ -165,6 +173,7 @@ void XmlStream::closed()
 {
     bool dropped = false;
     while (!m_bindings.empty() && m_bindings.back().depth == m_depth) {
+        m_bindings.back().uris->pop_back();
         m_bindings.pop_back();
         dropped = true;
     }
@@ -173,30 +182,62 @@ void XmlStream::closed()
     --m_depth;
 }
 
-void XmlStream::feed(const char *data, std::size_t size, bool last)
+void XmlStream::suspend()
+{
+    XML_StopParser(m_parser, XML_TRUE);
+}
+
+bool XmlStream::resume()
+{
+    const XML_Status status = XML_ResumeParser(m_parser);
+    if (!checked(status))
+        return false;
+    // The piece suspended is parsed to its end; those after it are still to give.
+    return m_restSize == 0 ? true : feed(m_rest, m_restSize, m_restLast);
+}
+
+bool XmlStream::checked(int status)
+{
+    if (m_pending)
+        std::rethrow_exception(std::exchange(m_pending, nullptr));
+    if (m_refused)
+        throw SheetError{printableName(m_name) + ": déclaration d'entité XML refusée (un classeur n'en a pas l'usage)"};
+    if (status == XML_STATUS_SUSPENDED)
+        return false;
+    if (status != XML_STATUS_OK) {
+        throw SheetError{printableName(m_name) + ": XML mal formé, ligne " + std::to_string(currentLine(m_parser))
+                         + " : " + XML_ErrorString(XML_GetErrorCode(m_parser))};
+    }
+    return true;
+}
+
+bool XmlStream::feed(const char *data, std::size_t size, bool last)
 {
     while (true) {
         const std::size_t piece = std::min<std::size_t>(size, INT_MAX / 2);
         const XML_Status status = XML_Parse(m_parser, data, static_cast<int>(piece), last && piece == size);
-        if (m_pending)
-            std::rethrow_exception(std::exchange(m_pending, nullptr));
-        if (m_refused)
-            throw SheetError{printableName(m_name) + ": déclaration d'entité XML refusée (un classeur n'en a pas l'usage)"};
-        if (status != XML_STATUS_OK) {
-            throw SheetError{printableName(m_name) + ": XML mal formé, ligne " + std::to_string(currentLine(m_parser))
-                             + " : " + XML_ErrorString(XML_GetErrorCode(m_parser))};
-        }
         data += piece;
         size -= piece;
+        m_rest = data;
+        m_restSize = size;
+        m_restLast = last;
+        if (!checked(status))
+            return false;
         if (size == 0)
-            return;
+            return true;
     }
 }
 
 const char *XmlStream::attribute(const char **attributes, std::string_view name)
 {
+    // Compared as they go, without measuring each name first: a cell's few
+    // attributes are looked through for each of the ones wanted.
     for (; *attributes; attributes += 2) {
-        if (name == attributes[0])
+        const char *candidate = attributes[0];
+        std::size_t i = 0;
+        while (i < name.size() && candidate[i] == name[i])
+            ++i;
+        if (i == name.size() && candidate[i] == '\0')
             return attributes[1];
     }
     return nullptr;

@@ -39,15 +39,27 @@ public:
     XmlStream &operator=(const XmlStream &) = delete;
 
     // The next bytes of the document; `last` for the final piece. Throws
-    // SheetError for XML that is not well formed or is refused.
-    void feed(const char *data, std::size_t size, bool last);
+    // SheetError for XML that is not well formed or is refused. False when
+    // a handler suspended the parse: the bytes must then stay as they are
+    // until resume() has returned true.
+    bool feed(const char *data, std::size_t size, bool last);
+    // From a handler: the parse stops after this call, to go on at resume()
+    // (a reader holding rows enough for now).
+    void suspend();
+    bool resume();
     // The value of an attribute by its full name, or null.
     static const char *attribute(const char **attributes, std::string_view name);
 
+    // The deepest nesting of elements read.
+    static constexpr int maxDepth = 256;
+
 private:
+    // The namespace declarations in force: for each prefix its URIs, the
+    // innermost last, and the declarations in the order made, to undo them
+    // as their elements close. A name is resolved from its prefix's last
+    // URI at once, however many declarations there are.
     struct Binding {
-        std::string prefix;
-        std::string uri;
+        std::vector<std::string> *uris;
         int depth;
     };
     struct Hash {
@@ -71,8 +83,11 @@ private:
     // resolved into m_attributes; its resolved name.
     const std::string &opened(const char *name, const char **attributes);
     void closed();
+    // Throws for a parse that failed; false for one suspended.
+    bool checked(int status);
 
     std::vector<Binding> m_bindings;
+    std::unordered_map<std::string, std::vector<std::string>, Hash, std::equal_to<>> m_prefixes;
     NameCache m_names[2];
     Recent m_recent[2];
     std::vector<const char *> m_attributes;
@@ -81,6 +96,10 @@ private:
     XmlHandler &m_handler;
     std::string m_name;
     std::exception_ptr m_pending;
+    // The bytes not yet given to the parser while it is suspended.
+    const char *m_rest = nullptr;
+    std::size_t m_restSize = 0;
+    bool m_restLast = false;
     bool m_refused = false;
     friend struct XmlCallbacks;
 };

@@ -88,7 +88,8 @@ bool ZipArchive::has(std::string_view entry) const
     return zip_name_locate(m_zip.get(), std::string(entry).c_str(), 0) >= 0;
 }
 
-ZipArchive::Entry::Entry(ZipArchive &archive, std::string_view name) : m_archive(archive), m_name(name)
+ZipArchive::Entry::Entry(ZipArchive &archive, std::string_view name, std::uint64_t maxBytes)
+    : m_archive(archive), m_name(name), m_maxBytes(maxBytes)
 {
     const zip_int64_t index = zip_name_locate(archive.m_zip.get(), m_name.c_str(), 0);
     if (index < 0)
@@ -120,6 +121,9 @@ std::size_t ZipArchive::Entry::read(char *buffer, std::size_t capacity)
     const auto read = static_cast<std::uint64_t>(count);
     m_inflated += read;
     m_archive.m_inflatedTotal += read;
+    if (m_inflated > m_maxBytes)
+        m_archive.fail(printableName(m_name) + " dépasse " + sizeText(static_cast<std::size_t>(m_maxBytes))
+                       + ", bien plus qu'il n'en faut à ce qu'il contient : refusé");
     const ZipLimits &limits = m_archive.m_limits;
     if (m_inflated > limits.maxInflated || m_archive.m_inflatedTotal > limits.maxInflated)
         m_archive.fail(printableName(m_name) + " se décompresse en plus de " + sizeText(static_cast<std::size_t>(limits.maxInflated))
@@ -130,9 +134,9 @@ std::size_t ZipArchive::Entry::read(char *buffer, std::size_t capacity)
     return static_cast<std::size_t>(read);
 }
 
-std::string ZipArchive::readWhole(std::string_view name)
+std::string ZipArchive::readWhole(std::string_view name, std::uint64_t maxBytes)
 {
-    Entry entry(*this, name);
+    Entry entry(*this, name, maxBytes);
     std::string text;
     char buffer[65536];
     while (const std::size_t count = entry.read(buffer, sizeof buffer))

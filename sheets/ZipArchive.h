@@ -41,7 +41,9 @@ public:
     class Entry
     {
     public:
-        Entry(ZipArchive &archive, std::string_view name);
+        // `maxBytes`: a bound of its own, below the archive's, for an entry
+        // whose content is small by nature; reading past it fails.
+        Entry(ZipArchive &archive, std::string_view name, std::uint64_t maxBytes = UINT64_MAX);
         ~Entry();
         Entry(const Entry &) = delete;
         Entry &operator=(const Entry &) = delete;
@@ -54,10 +56,11 @@ public:
         zip_file *m_file = nullptr;
         std::uint64_t m_compressed = 0;
         std::uint64_t m_inflated = 0;
+        std::uint64_t m_maxBytes = UINT64_MAX;
     };
 
-    // A small entry whole (styles, shared strings, the workbook's list of sheets).
-    std::string readWhole(std::string_view name);
+    // A small entry whole, refused past `maxBytes`.
+    std::string readWhole(std::string_view name, std::uint64_t maxBytes);
 
     const std::string &name() const { return m_name; }
 

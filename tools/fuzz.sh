@@ -19,7 +19,7 @@ seconds="${1:-20}"
 shift || true
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-    targets=(fuzz_timetext fuzz_readinteger fuzz_splititems fuzz_window fuzz_csv fuzz_xlsx fuzz_ods)
+    targets=(fuzz_timetext fuzz_readinteger fuzz_splititems fuzz_window fuzz_csv fuzz_xlsx fuzz_ods fuzz_csvsheet)
 fi
 
 bash tools/install-deps.sh
@@ -31,8 +31,16 @@ mkdir -p build-fuzz/artifacts
 for target in "${targets[@]}"; do
     mkdir -p "build-fuzz/corpus/$target"
     echo "== $target: ${seconds}s"
+    # The workbook readers' own bounds: each input read or refused in a few
+    # seconds, and no single allocation past 64 MiB (the targets check the
+    # peak of each reading's heap themselves: the process's memory, which
+    # -rss_limit_mb bounds, holds the corpus and the sanitizer's quarantine).
+    limits=(-timeout=10 -rss_limit_mb=2048)
+    case "$target" in
+        fuzz_xlsx | fuzz_ods | fuzz_csvsheet) limits=(-timeout=5 -rss_limit_mb=2048 -malloc_limit_mb=64) ;;
+    esac
     "build-fuzz/tests/fuzz/$target" "build-fuzz/corpus/$target" "fuzz/corpus/$target" \
-        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -max_total_time="$seconds" "${limits[@]}" -print_final_stats=1 \
         -artifact_prefix="build-fuzz/artifacts/$target-" 2> "build-fuzz/$target.log" \
         || { tail -n 60 "build-fuzz/$target.log"; echo "$target: FAILED, input saved in build-fuzz/artifacts/"; exit 1; }
     grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "build-fuzz/$target.log" || true

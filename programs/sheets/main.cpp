@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "ListFile.h"
+#include "TemporaryFiles.h"
 
 #include <csignal>
 
@@ -9,5 +10,7 @@ int main(int argc, char *argv[])
 {
     // A reader that has gone (| head) ends the run through EPIPE, quietly.
     std::signal(SIGPIPE, SIG_IGN);
+    // A run ended by a signal leaves no temporary file, as one that fails.
+    removeTemporaryFilesOnSignals();
     return runCommandLine(argc, argv, runListFile);
 }

@@ -1,6 +1,7 @@
 #include "ByteStreams.h"
 #include "ListFile.h"
 #include "OdsReader.h"
+#include "TemporaryFiles.h"
 #include "XlsxReader.h"
 
 #include <QDir>
@@ -10,9 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#ifdef Q_OS_LINUX
 #include <csignal>
+#ifdef Q_OS_LINUX
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <map>
@@ -34,12 +37,21 @@ private slots:
     void fixtureCells();
     void roundTrips_data();
     void roundTrips();
+    void csvToWorkbook_data();
+    void csvToWorkbook();
+    void escapesRoundTrip();
+    void errorCells_data();
+    void errorCells();
+    void longTexts_data();
+    void longTexts();
     void csvDecimalMarks_data();
     void csvDecimalMarks();
     void listOptions_data();
     void listOptions();
     void hostileFiles_data();
     void hostileFiles();
+    void hostileFilesBounded_data();
+    void hostileFilesBounded();
     void odsCells_data();
     void odsCells();
     void zipLimits_data();
@@ -48,14 +60,23 @@ private slots:
     void repeatedCellsCounted();
     void xlsxStyles_data();
     void xlsxStyles();
+    void xlsxCells_data();
+    void xlsxCells();
     void writeErrorsSaid_data();
     void writeErrorsSaid();
+    void signalsLeaveNothing_data();
+    void signalsLeaveNothing();
     void formatKinds_data();
     void formatKinds();
     void isoValues();
     void namespacePrefixes();
+    void firstWorksheet();
     void libreOfficeReadsWhatIsWritten_data();
     void libreOfficeReadsWhatIsWritten();
+    void openpyxlWrittenComputes_data();
+    void openpyxlWrittenComputes();
+    void openpyxlReadsWhatIsWritten_data();
+    void openpyxlReadsWhatIsWritten();
 };
 
 namespace {
@@ -170,6 +191,29 @@ QByteArray odsContent(const QByteArray &rows, const QByteArray &prologue = {})
     return prologue
         + R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body><office:spreadsheet><table:table table:name="Liste">)"
         + rows + "</table:table></office:spreadsheet></office:body></office:document-content>";
+}
+
+// A workbook of one sheet with styles: `numFmts` and `xfs` the insides of
+// its <numFmts> and <cellXfs>.
+void writeStyledXlsx(const QString &path, const QByteArray &rows, const QByteArray &numFmts, const QByteArray &xfs,
+                     const QByteArray &sharedStrings = {})
+{
+    const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const QByteArray relationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    std::vector<ZipPart> parts{
+        {"xl/workbook.xml", "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + relationships + "\">"
+                                R"(<sheets><sheet name="Liste" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels",
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+         "<Relationship Id=\"rId1\" Type=\"" + relationships + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" Type=\"" + relationships + "/styles\" Target=\"styles.xml\"/>"
+         "<Relationship Id=\"rId3\" Type=\"" + relationships + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
+        {"xl/styles.xml", "<styleSheet xmlns=\"" + main + "\"><numFmts>" + numFmts + "</numFmts><cellXfs>" + xfs + "</cellXfs></styleSheet>"},
+        {"xl/worksheets/sheet1.xml", worksheet(rows)},
+    };
+    if (!sharedStrings.isEmpty())
+        parts.push_back({"xl/sharedStrings.xml", "<sst xmlns=\"" + main + "\">" + sharedStrings + "</sst>"});
+    writeZip(path, parts);
 }
 
 const QByteArray headerRow = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>depart</t></is></c><c r="B1" t="inlineStr"><is><t>arrivee</t></is></c></row>)";
@@ -301,6 +345,157 @@ void SheetsTest::roundTrips()
     QCOMPARE(after.byReference.size(), before.byReference.size() + 5);
 }
 
+// A CSV list written as a workbook: its cells texts, the times of its time
+// columns typed as times, the computed column a time, a note kept.
+void SheetsTest::csvToWorkbook_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("cells");
+    const QByteArray list = "Dossard;Coureur;depart;arrivee\n"
+                            "1;\"Zo\xc3\xa9; L.\";08:00:00;08:01:02,5\n"
+                            "\n"
+                            "2;Luc;8h;09:00:00\n";
+    const QStringList cells{"A1 text Dossard", "B2 text Zoé; L.", "C2 time 28800000", "D2 time 28862500", "E1 text net",
+                            "E2 time 62500", "A3 empty", "C4 text 8h", "D4 time 32400000", "E4 empty", "A4 text 2"};
+    for (const char *output : {"out.xlsx", "out.ods"})
+        QTest::addRow("%s", output) << list << output << 1 << cells;
+    // Windows-1252, as older spreadsheets export CSV: the same texts in UTF-8.
+    QTest::newRow("windows-1252") << QByteArray("nom,depart,arrivee\nZo\xe9,08:00:00,08:00:01\n") << "out.xlsx" << 0
+                                  << QStringList{"A2 text Zoé", "D2 time 1000"};
+    QTest::newRow("a negative time stays a text") << QByteArray("depart,arrivee\n-00:00:01,00:00:01\n") << "out.xlsx" << 0
+                                                  << QStringList{"A2 text -00:00:01", "B2 time 1000", "C2 time 2000"};
+    QTest::newRow("empty") << QByteArray() << "out.xlsx" << 1 << QStringList{"failure in.csv: la feuille est vide"};
+    QTest::newRow("a quote left open") << QByteArray("depart,arrivee\n08:00:00,08:00:01\n08:00:00,\"08:00:01\n") << "out.ods" << 1
+                                       << QStringList{"failure in.csv:3: une cellule entre guillemets reste ouverte jusqu'à la fin de l'entrée"};
+    QTest::newRow("a byte order mark") << QByteArray("\xef\xbb\xbf" "depart,arrivee\n08:00:00,08:00:01\n") << "out.ods" << 0
+                                       << QStringList{"A1 text depart", "C2 time 1000"};
+}
+
+void SheetsTest::csvToWorkbook()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, output);
+    QFETCH(int, status);
+    QFETCH(QStringList, cells);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString in = dir.filePath("in.csv");
+    QFile file(in);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(csv);
+    file.close();
+    const QString out = dir.filePath(output);
+    ListFileOptions options;
+    options.inputName = "in.csv";
+    const ListFileOutcome outcome = computeListFile(in.toStdString(), out.toStdString(), options);
+    QCOMPARE(outcome.status, status);
+    if (cells.value(0).startsWith("failure ")) {
+        QCOMPARE(QString::fromStdString(outcome.failure), cells.value(0).mid(8));
+        QVERIFY(!QFile::exists(out));
+        return;
+    }
+    QVERIFY2(outcome.failure.empty(), outcome.failure.c_str());
+    const Cells read = readSheet(out);
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    for (const QString &cell : cells)
+        QCOMPARE(cell.section(' ', 0, 0) + ' ' + describe(read, cell.section(' ', 0, 0).toStdString()), cell);
+}
+
+// Texts that hold characters XML cannot, or read as the escape of one,
+// written to .xlsx and read back as they were.
+void SheetsTest::escapesRoundTrip()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString in = dir.filePath("in.xlsx");
+    writeZip(in, xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="C2" t="str"><v>l1_x000D_&#10;l2 _x005F_x0041_ _x0001_ _x00</v></c></row>)")));
+    const QString out = dir.filePath("out.xlsx");
+    ListFileOptions options;
+    const ListFileOutcome outcome = computeListFile(in.toStdString(), out.toStdString(), options);
+    QVERIFY2(outcome.failure.empty(), outcome.failure.c_str());
+    const Cells cells = readSheet(out);
+    QVERIFY2(cells.error.isEmpty(), qPrintable(cells.error));
+    QCOMPARE(describe(cells, "C2"), QString("text l1\r\nl2 _x0041_ \x01 _x00"));
+}
+
+// A formula's error kept an error where the output format has a way to
+// hold one (as a formula of the error alone), its text in a CSV list.
+void SheetsTest::errorCells_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("read");
+    for (const char *input : {"in.xlsx", "in.ods"}) {
+        QTest::addRow("%s to xlsx", input) << input << "out.xlsx" << "error #DIV/0!";
+        QTest::addRow("%s to ods", input) << input << "out.ods" << "error #DIV/0!";
+    }
+    QTest::newRow("an error's text alone stays a text") << "text.xlsx" << "out.xlsx" << "text #DIV/0!";
+}
+
+void SheetsTest::errorCells()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QFETCH(QString, read);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString in = dir.filePath(input);
+    if (input == "in.xlsx")
+        writeZip(in, xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="A2" t="e"><f>1/0</f><v>#DIV/0!</v></c></row>)")));
+    else if (input == "text.xlsx")
+        writeZip(in, xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="A2" t="str"><f>"#DIV/0!"</f><v>#DIV/0!</v></c></row>)")));
+    else
+        writeZip(in, {{"content.xml", odsContent(R"(<table:table-row><table:table-cell><text:p>depart</text:p></table:table-cell><table:table-cell><text:p>arrivee</text:p></table:table-cell></table:table-row>)"
+                                                 R"(<table:table-row><table:table-cell xmlns:calcext="urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0" table:formula="of:=1/0" office:value-type="string" office:string-value="" calcext:value-type="error"><text:p>#DIV/0!</text:p></table:table-cell></table:table-row>)")}});
+    const QString out = dir.filePath(output);
+    ListFileOptions options;
+    const ListFileOutcome outcome = computeListFile(in.toStdString(), out.toStdString(), options);
+    QVERIFY2(outcome.failure.empty(), outcome.failure.c_str());
+    const Cells cells = readSheet(out);
+    QVERIFY2(cells.error.isEmpty(), qPrintable(cells.error));
+    QCOMPARE(describe(cells, "A2"), read);
+}
+
+// A text longer than an .xlsx cell holds: cut there in an .xlsx, and said;
+// whole in the other formats; the list written either way.
+void SheetsTest::longTexts_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("xlsx") << "out.xlsx" << 32767;
+    QTest::newRow("ods") << "out.ods" << 40000;
+}
+
+void SheetsTest::longTexts()
+{
+    QFETCH(QString, output);
+    QFETCH(int, kept);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString in = dir.filePath("in.xlsx");
+    QByteArray text;
+    for (int i = 0; i < 40000; ++i)
+        text += "é";
+    writeZip(in, xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="A2" t="inlineStr"><is><t>08:00:00</t></is></c><c r="B2" t="inlineStr"><is><t>08:00:01</t></is></c>)"
+                                     R"(<c r="D2" t="inlineStr"><is><t>)" + text + "</t></is></c></row>")));
+    const QString out = dir.filePath(output);
+    ListFileOptions options;
+    options.inputName = "in.xlsx";
+    const ListFileOutcome outcome = computeListFile(in.toStdString(), out.toStdString(), options);
+    QVERIFY2(outcome.failure.empty(), outcome.failure.c_str());
+    QCOMPARE(outcome.status, 0);
+    const Cells cells = readSheet(out);
+    QVERIFY2(cells.error.isEmpty(), qPrintable(cells.error));
+    QCOMPARE(describe(cells, "C2"), "time 1000");
+    QCOMPARE(QString::fromStdString(cells.byReference.at("D2").text).size(), kept);
+    if (kept < 40000)
+        QCOMPARE(outcome.notes, std::vector<std::string>{"in.xlsx:D2: texte de 40000 caractères coupé aux 32 767 que garde une cellule .xlsx"});
+    else
+        QVERIFY(outcome.notes.empty());
+}
+
 // A workbook written as CSV: its times with the decimal mark a CSV list of
 // that delimiter has where its own times show none.
 void SheetsTest::csvDecimalMarks_data()
@@ -355,6 +550,18 @@ void SheetsTest::listOptions_data()
                                          << "" << 1 << "C2" << "empty";
     QTest::newRow("a result out of range") << QString(headerRow + R"(<row r="2"><c r="A2" t="inlineStr"><is><t>-596:00:00</t></is></c><c r="B2" t="inlineStr"><is><t>596:00:00</t></is></c></row>)")
                                            << "" << 1 << "C2" << "empty";
+    // A cell where the computed column goes, that no header names: kept, and said.
+    QTest::newRow("a note beyond the header kept") << QString(headerRow + R"(<row r="2"><c r="A2" t="inlineStr"><is><t>08:00:00</t></is></c><c r="B2" t="inlineStr"><is><t>08:00:01</t></is></c><c r="C2" t="inlineStr"><is><t>note A</t></is></c></row>)")
+                                                   << "" << 1 << "C2" << "text note A";
+    QTest::newRow("a note beyond the header kept where a time is missing") << QString(headerRow + R"(<row r="2"><c r="A2" t="inlineStr"><is><t>08:00:00</t></is></c><c r="C2" t="inlineStr"><is><t>abandon</t></is></c></row>)")
+                                                                           << "" << 1 << "C2" << "text abandon";
+    QTest::newRow("a logical value beyond the header kept") << QString(headerRow + R"(<row r="2"><c r="A2" t="inlineStr"><is><t>08:00:00</t></is></c><c r="B2" t="inlineStr"><is><t>08:00:01</t></is></c><c r="C2" t="b"><v>1</v></c></row>)")
+                                                            << "" << 1 << "C2" << "boolean 1";
+    QTest::newRow("an empty text beyond the header filled") << QString(headerRow + R"(<row r="2"><c r="A2" t="inlineStr"><is><t>08:00:00</t></is></c><c r="B2" t="inlineStr"><is><t>08:00:01</t></is></c><c r="C2" t="inlineStr"><is><t></t></is></c></row>)")
+                                                            << "" << 0 << "C2" << "time 1000";
+    QTest::newRow("a note past the first row without a header kept") << QString(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>08:00:00</t></is></c><c r="B1" t="inlineStr"><is><t>08:00:01</t></is></c></row>)"
+                                                                               R"(<row r="2"><c r="A2" t="inlineStr"><is><t>08:00:00</t></is></c><c r="B2" t="inlineStr"><is><t>08:00:02</t></is></c><c r="C2"><v>7</v></c></row>)")
+                                                                     << "no-header" << 1 << "C2" << "number 7";
     QTest::newRow("a column missing") << QString(headerRow) << "depart=Start" << 2 << "" << "";
 }
 
@@ -396,6 +603,17 @@ void SheetsTest::listOptions()
     QCOMPARE(describe(after, reference.toStdString()), cell);
     if (status == 1)
         QCOMPARE(outcome.firstMessages.size(), std::size_t(1));
+    if (QTest::currentDataTag() == QByteArray("a note beyond the header kept")) {
+        const QString message = QString::fromStdString(outcome.firstMessages.front());
+        QVERIFY2(message.endsWith("in.xlsx:C2: colonne net : sa place, la colonne 3, tient \"note A\", que l'en-tête ne nomme pas ; ligne laissée telle quelle"),
+                 qPrintable(message));
+    }
+    // A cell without a text of its own is said as the CSV path says it, without a value quoted.
+    if (QTest::currentDataTag() == QByteArray("a logical value beyond the header kept")) {
+        const QString message = QString::fromStdString(outcome.firstMessages.front());
+        QVERIFY2(message.endsWith("in.xlsx:C2: colonne net : sa place, la colonne 3, tient une valeur que l'en-tête ne nomme pas ; ligne laissée telle quelle"),
+                 qPrintable(message));
+    }
 }
 
 void SheetsTest::hostileFiles_data()
@@ -450,10 +668,39 @@ void SheetsTest::hostileFiles_data()
                                       << "la cellule B2 vient après la cellule B2";
     QTest::newRow("row past the last") << "in.xlsx" << zipped(xlsxParts(worksheet(R"(<row r="2000000"><c><v>1</v></c></row>)")))
                                        << "plus de 1048576 lignes";
+    QTest::newRow("reference of row 0") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="A0"><v>1</v></c></row>)")))
+                                        << "référence de cellule \"A0\" illisible";
+    QTest::newRow("reference past the last row") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="B1048577"><v>1</v></c></row>)")))
+                                                 << "référence de cellule \"B1048577\" illisible";
+    QTest::newRow("reference past the last column") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="XFE2"><v>1</v></c></row>)")))
+                                                    << "référence de cellule \"XFE2\" illisible";
+    QTest::newRow("reference without a row") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="B"><v>1</v></c></row>)")))
+                                             << "référence de cellule \"B\" illisible";
+    QTest::newRow("empty first sheet") << "in.xlsx" << zipped(xlsxParts(worksheet(""))) << "la feuille \"Liste\" est vide";
+    QTest::newRow("empty first sheet of an ods") << "in.ods" << zipped({{"content.xml", odsContent("")}}) << "la feuille \"Liste\" est vide";
+    // Parts bounded by what they hold, whatever their XML: a relationships' list, a type's name.
+    std::vector<ZipPart> longRelationships = xlsxParts(worksheet(headerRow));
+    longRelationships[1].content.replace("<Relationship ", QByteArray(5 << 20, ' ') + "<Relationship ");
+    QTest::newRow("relationships too large") << "in.xlsx" << zipped(longRelationships)
+                                             << "xl/_rels/workbook.xml.rels dépasse 4 Mio, bien plus qu'il n'en faut à ce qu'il contient : refusé";
+    QTest::newRow("type name too large") << "in.ods" << zipped({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet" + QByteArray(1000, ' ')}, {"content.xml", odsContent("")}})
+                                         << "mimetype dépasse 256 octets, bien plus qu'il n'en faut à ce qu'il contient : refusé";
     QTest::newRow("shared string missing") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="A2" t="s"><v>7</v></c></row>)")))
                                            << "A2: texte partagé 7 absent";
     QTest::newRow("number unreadable") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + R"(<row r="2"><c r="A2"><v>1e99999</v></c></row>)")))
                                        << "A2: nombre \"1e99999\" illisible";
+    // Encrypted as LibreOffice encrypts a workbook with a password: its content is no XML then.
+    const QByteArray manifest = R"(<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0" manifest:version="1.2">)"
+                                R"(<manifest:file-entry manifest:full-path="/" manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/>)"
+                                R"(<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml" manifest:size="3000">)"
+                                R"(<manifest:encryption-data manifest:checksum-type="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0#sha256-1k" manifest:checksum="AAAA">)"
+                                R"(<manifest:algorithm manifest:algorithm-name="http://www.w3.org/2001/04/xmlenc#aes256-cbc" manifest:initialisation-vector="AAAA"/>)"
+                                R"(</manifest:encryption-data></manifest:file-entry></manifest:manifest>)";
+    QByteArray scrambled(3000, '\0');
+    for (int i = 0; i < scrambled.size(); ++i)
+        scrambled[i] = char((i * 7919 + 13) % 251);
+    QTest::newRow("encrypted ods") << "in.ods" << zipped({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", scrambled}, {"META-INF/manifest.xml", manifest}})
+                                   << "classeur chiffré (protégé par un mot de passe) : il ne se lit pas";
     QTest::newRow("ods of another kind") << "in.ods" << zipped({{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", odsContent("")}})
                                          << "pas un classeur OpenDocument";
 }
@@ -486,6 +733,130 @@ void SheetsTest::hostileFiles()
         QCOMPARE(filesIn(dir.path()), QStringList{name});
         QCOMPARE(openDescriptors(), descriptors);
     }
+}
+
+// Hostile shapes that cost memory or time rather than break a rule: each
+// read, or refused, in a child process bounded to 64 MiB more than this one
+// holds and a few seconds of processor time (past which the system ends it).
+void SheetsTest::hostileFilesBounded_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("failure");
+    QTemporaryDir dir;
+    const auto zipped = [&](const std::vector<ZipPart> &parts) {
+        const QString path = dir.filePath("made.zip");
+        writeZip(path, parts);
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    // Elements nested 200,000 deep, each declaring a namespace.
+    QByteArray nested;
+    for (int i = 0; i < 200000; ++i)
+        nested += "<a xmlns:n=\"urn:n\">";
+    QTest::newRow("elements nested deep") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + nested)))
+                                          << "éléments XML imbriqués sur plus de 256 niveaux : refusé";
+    // One element declaring 100,000 prefixes, each used once.
+    QByteArray declared = R"(<row r="2")";
+    QByteArray used;
+    for (int i = 0; i < 100000; ++i) {
+        declared += " xmlns:p" + QByteArray::number(i) + "=\"urn:n\"";
+        used += "<p" + QByteArray::number(i) + ":c/>";
+    }
+    QTest::newRow("many namespaces") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + declared + '>' + used + "</row>"))) << "";
+    // A cell of a million blanks (a thousand of a thousand each) repeated across a thousand columns: a gigabyte a row.
+    QByteArray blanks;
+    for (int i = 0; i < 1000; ++i)
+        blanks += R"(<text:s text:c="1000"/>)";
+    QTest::newRow("ods text repeated across a row") << "in.ods"
+        << zipped({{"content.xml", odsContent(R"(<table:table-row><table:table-cell table:number-columns-repeated="1000"><text:p>)" + blanks + "</text:p></table:table-cell></table:table-row>")}})
+        << "la ligne dépasse 8 Mio une fois ses cellules répétées : refusé";
+    // Rows of 4 MiB each (256 blanks across every column): the sheet past its bound, the rows read ahead within theirs.
+    QByteArray wide = "<table:table-row><table:table-cell><text:p>depart</text:p></table:table-cell><table:table-cell><text:p>arrivee</text:p></table:table-cell></table:table-row>";
+    for (int i = 0; i < 200; ++i)
+        wide += R"(<table:table-row><table:table-cell table:number-columns-repeated="16384"><text:p><text:s text:c="256"/></text:p></table:table-cell></table:table-row>)";
+    QTest::newRow("ods sheet of wide rows") << "in.ods" << zipped({{"content.xml", odsContent(wide)}})
+                                            << "plus de 512 Mio de texte une fois les répétitions comptées : refusé";
+    // A shared text of a mebibyte named by every cell of a row, then by seven cells of many rows.
+    const QByteArray sharedText = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>" + QByteArray(1 << 20, 'x') + "</t></si></sst>";
+    QByteArray named = "<row r=\"2\">";
+    for (int i = 0; i < 16384; ++i)
+        named += R"(<c t="s"><v>0</v></c>)";
+    QTest::newRow("xlsx shared text across a row") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + named + "</row>"), sharedText))
+                                                   << "la ligne dépasse 8 Mio une fois ses textes partagés copiés : refusé";
+    QByteArray many;
+    for (int r = 2; r < 1000; ++r)
+        many += "<row r=\"" + QByteArray::number(r) + "\">" + QByteArray(R"(<c t="s"><v>0</v></c>)").repeated(7) + "</row>";
+    QTest::newRow("xlsx shared text down a sheet") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + many), sharedText))
+                                                   << "plus de 512 Mio de texte une fois les textes partagés copiés : refusé";
+}
+
+void SheetsTest::hostileFilesBounded()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, failure);
+#ifndef Q_OS_LINUX
+    QSKIP("the child's bounds are set where the system has them (Linux)");
+#elif defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer's own memory and slowness are past these bounds: the release build checks them");
+#else
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString in = dir.filePath(name);
+    QFile file(in);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    // A sheet of half a gigabyte written out once, as CSV, the quickest to write.
+    const bool large = QByteArray(QTest::currentDataTag()).contains("sheet");
+    for (const char *outputName : {"out.csv", "out.xlsx", "out.ods"}) {
+        if (large && std::string_view(outputName) != "out.csv")
+            continue;
+        QFile statm("/proc/self/statm");
+        QVERIFY(statm.open(QIODevice::ReadOnly));
+        const rlim_t size = rlim_t(statm.readAll().split(' ').value(0).toULongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
+        int pipeEnds[2];
+        QCOMPARE(pipe(pipeEnds), 0);
+        const std::string input = in.toStdString();
+        const std::string output = dir.filePath(outputName).toStdString();
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            // Qt Test's handlers of a crash (which start a debugger) set aside.
+            for (const int each : {SIGABRT, SIGSEGV, SIGBUS, SIGILL, SIGFPE})
+                std::signal(each, SIG_DFL);
+            ::close(pipeEnds[0]);
+            const rlimit memory{size + (rlim_t(64) << 20), size + (rlim_t(64) << 20)};
+            const rlimit processor{5, 5};
+            setrlimit(RLIMIT_AS, &memory);
+            setrlimit(RLIMIT_CPU, &processor);
+            ListFileOptions options;
+            options.inputName = "course";
+            const ListFileOutcome outcome = computeListFile(input, output, options);
+            const std::string said = std::to_string(outcome.status) + ' ' + outcome.failure;
+            [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], said.data(), said.size());
+            _exit(0);
+        }
+        ::close(pipeEnds[1]);
+        QByteArray said;
+        char buffer[4096];
+        for (ssize_t count; (count = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, int(count));
+        ::close(pipeEnds[0]);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY2(WIFEXITED(status), qPrintable(QString("%1: ended by signal %2").arg(outputName).arg(WTERMSIG(status))));
+        const QString outcome = QString::fromUtf8(said);
+        if (failure.isEmpty()) {
+            QVERIFY2(outcome.startsWith("0 ") || outcome.startsWith("1 "), qPrintable(outcome));
+            QVERIFY2(outcome.size() == 2, qPrintable(outcome));
+        } else {
+            QVERIFY2(outcome.startsWith("1 course: ") && outcome.contains(failure), qPrintable(outcome));
+        }
+        QFile::remove(QString::fromStdString(output));
+    }
+#endif
 }
 
 // Cells of an OpenDocument sheet as LibreOffice writes them.
@@ -674,6 +1045,56 @@ void SheetsTest::xlsxStyles()
     QCOMPARE(QString::fromStdString(cells.byReference.at("A1").numberFormat), format);
 }
 
+// Cells as the programs that write .xlsx write them, read as a spreadsheet
+// reads them: style 1 is a format of the workbook's own under a number of
+// the built-in table's, style 2 a time, style 3 a date.
+void SheetsTest::xlsxCells_data()
+{
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<QString>("read");
+    // A formula never computed (an empty value): an empty cell, not a number that does not read.
+    QTest::newRow("formula with an empty value") << QByteArray(R"(<c r="A1" s="2"><f>B2-A2</f><v></v></c>)") << "empty";
+    QTest::newRow("formula with a value element closed at once") << QByteArray(R"(<c r="A1"><f>B2-A2</f><v/></c>)") << "empty";
+    QTest::newRow("formula computed") << QByteArray(R"(<c r="A1" s="2"><f>B2-A2</f><v>0.5</v></c>)") << "time 43200000";
+    // A format declared under a built-in number is the workbook's own (SheetJS numbers its formats from 56).
+    QTest::newRow("declared format under 164") << QByteArray(R"(<c r="A1" s="1"><v>0.25</v></c>)") << "time 21600000";
+    QTest::newRow("built-in time") << QByteArray(R"(<c r="A1" s="2"><v>0.25</v></c>)") << "time 21600000";
+    QTest::newRow("built-in date") << QByteArray(R"(<c r="A1" s="3"><v>46376</v></c>)") << "date 46376";
+    // Characters escaped as _xHHHH_ (XlsxWriter writes a carriage return so), an escaped underscore kept as it is.
+    QTest::newRow("escaped character") << QByteArray(R"(<c r="A1" t="inlineStr"><is><t>ligne 1_x000D_&#10;ligne 2</t></is></c>)") << "text ligne 1\r\nligne 2";
+    QTest::newRow("escaped underscore") << QByteArray(R"(<c r="A1" t="str"><v>_x005F_x000D_ et _x00E9_ et _xZZZZ_</v></c>)") << "text _x000D_ et é et _xZZZZ_";
+    QTest::newRow("escape in a shared string") << QByteArray(R"(<c r="A1" t="s"><v>0</v></c>)") << "text a\tb";
+    // ISO dates and times (t="d"), as openpyxl and SheetJS write them on request.
+    QTest::newRow("iso time") << QByteArray(R"(<c r="A1" t="d" s="2"><v>08:15:30.250</v></c>)") << "time 29730250";
+    QTest::newRow("iso time to the microsecond") << QByteArray(R"(<c r="A1" t="d"><v>08:15:30.250000</v></c>)") << "time 29730250";
+    QTest::newRow("iso time on day 0") << QByteArray(R"(<c r="A1" t="d" s="1"><v>1899-12-30T08:15:30.250Z</v></c>)") << "time 29730250";
+    QTest::newRow("iso date") << QByteArray(R"(<c r="A1" t="d" s="3"><v>2027-05-02T00:00:00.000Z</v></c>)") << "date 46509";
+    QTest::newRow("iso date alone") << QByteArray(R"(<c r="A1" t="d"><v>2027-05-02</v></c>)") << "date 46509";
+    // A date and a time of day stays a date, even with a time's format: its date would count in a spreadsheet's subtraction.
+    QTest::newRow("iso date and time") << QByteArray(R"(<c r="A1" t="d" s="2"><v>2027-05-02T06:00:00</v></c>)") << "date 46509.25";
+    QTest::newRow("iso date unreadable") << QByteArray(R"(<c r="A1" t="d"><v>le 2 mai</v></c>)") << "refused A1: date \"le 2 mai\" illisible";
+}
+
+void SheetsTest::xlsxCells()
+{
+    QFETCH(QByteArray, cell);
+    QFETCH(QString, read);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("cells.xlsx");
+    writeStyledXlsx(path, "<row r=\"1\">" + cell + "</row>",
+                    R"(<numFmt numFmtId="60" formatCode="hh:mm:ss.000"/>)",
+                    R"(<xf numFmtId="0"/><xf numFmtId="60"/><xf numFmtId="21"/><xf numFmtId="14"/>)",
+                    "<si><t>a_x0009_b</t></si>");
+    const Cells cells = readSheet(path);
+    if (read.startsWith("refused "))
+        QVERIFY2(cells.error.contains(read.mid(8)), qPrintable(cells.error));
+    else
+        QVERIFY2(cells.error.isEmpty(), qPrintable(cells.error));
+    if (!read.startsWith("refused "))
+        QCOMPARE(describe(cells, "A1"), read);
+}
+
 // An output that cannot be written says why, in the words of a CSV list's.
 void SheetsTest::writeErrorsSaid_data()
 {
@@ -708,6 +1129,89 @@ void SheetsTest::writeErrorsSaid()
     std::signal(SIGXFSZ, previousHandler);
     QCOMPARE(outcome.status, 1);
     QVERIFY2(QString::fromStdString(outcome.failure).endsWith(failure), outcome.failure.c_str());
+    QCOMPARE(filesIn(dir.path()), QStringList{"course.xlsx"});
+#endif
+}
+
+// A run ended by a signal in its middle removes its temporary files, as a
+// run that fails: a signal raised as the first row's message is said (Ctrl+C,
+// kill, a closed terminal), or by a write past a bound on the size of files.
+void SheetsTest::signalsLeaveNothing_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("output");
+#ifdef Q_OS_LINUX
+    for (const char *output : {"out.csv", "out.xlsx", "out.ods"}) {
+        QTest::addRow("SIGINT, %s", output) << SIGINT << output;
+        QTest::addRow("SIGTERM, %s", output) << SIGTERM << output;
+        QTest::addRow("SIGHUP, %s", output) << SIGHUP << output;
+        QTest::addRow("SIGXFSZ, %s", output) << SIGXFSZ << output;
+    }
+#endif
+}
+
+namespace {
+
+// A stream that raises a signal when written to.
+class RaisingBuffer : public std::streambuf
+{
+public:
+    explicit RaisingBuffer(int signal) : m_signal(signal) {}
+
+protected:
+    int overflow(int c) override
+    {
+        std::raise(m_signal);
+        return c;
+    }
+    std::streamsize xsputn(const char *, std::streamsize count) override
+    {
+        std::raise(m_signal);
+        return count;
+    }
+
+private:
+    int m_signal;
+};
+
+} // namespace
+
+void SheetsTest::signalsLeaveNothing()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("these signals are the POSIX systems' (Linux)");
+#else
+    QFETCH(int, signal);
+    QFETCH(QString, output);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString in = dir.filePath("course.xlsx");
+    QVERIFY(QFile::copy(fixtures + "/course.xlsx", in));
+    const std::string input = in.toStdString();
+    const std::string out = dir.filePath(output).toStdString();
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // The test's own handlers (Qt Test's) set aside: the program's start.
+        for (const int each : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ, SIGABRT, SIGSEGV, SIGBUS, SIGILL, SIGFPE})
+            std::signal(each, SIG_DFL);
+        removeTemporaryFilesOnSignals();
+        RaisingBuffer buffer(signal);
+        std::ostream raising(&buffer);
+        ListFileOptions options;
+        if (signal == SIGXFSZ) {
+            const rlimit small{100, 100};
+            setrlimit(RLIMIT_FSIZE, &small);
+        } else {
+            options.errors = &raising;
+        }
+        computeListFile(input, out, options);
+        _exit(0);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY2(WIFSIGNALED(status), "the run ended without the signal");
+    QCOMPARE(WTERMSIG(status), signal);
     QCOMPARE(filesIn(dir.path()), QStringList{"course.xlsx"});
 #endif
 }
@@ -807,6 +1311,29 @@ void SheetsTest::namespacePrefixes()
     QCOMPARE(describe(sheet, "B1"), "text deux");
 }
 
+// The first worksheet, past a chart sheet before it.
+void SheetsTest::firstWorksheet()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("charts.xlsx");
+    const QByteArray relationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    writeZip(path, {
+        {"xl/workbook.xml", R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")" + relationships
+                                + R"("><sheets><sheet name="Graphique" sheetId="2" r:id="rId2"/><sheet name="Liste" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels",
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+         "<Relationship Id=\"rId2\" Type=\"" + relationships + "/chartsheet\" Target=\"chartsheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId1\" Type=\"" + relationships + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/chartsheets/sheet1.xml", R"(<chartsheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"/>)"},
+        {"xl/worksheets/sheet1.xml", worksheet(headerRow)},
+    });
+    const Cells cells = readSheet(path);
+    QVERIFY2(cells.error.isEmpty(), qPrintable(cells.error));
+    QCOMPARE(cells.sheetName, std::string("Liste"));
+    QCOMPARE(describe(cells, "A1"), "text depart");
+}
+
 void SheetsTest::libreOfficeReadsWhatIsWritten_data()
 {
     QTest::addColumn<QString>("input");
@@ -814,6 +1341,9 @@ void SheetsTest::libreOfficeReadsWhatIsWritten_data()
     QTest::addColumn<QString>("converted");
     QTest::newRow("xlsx written, saved as ods") << "course.ods" << "out.xlsx" << "ods";
     QTest::newRow("ods written, saved as xlsx") << "course.xlsx" << "out.ods" << "xlsx";
+    QTest::newRow("xlsx written, saved as xlsx") << "course.ods" << "out.xlsx" << "xlsx";
+    QTest::newRow("xlsx written from a CSV list, saved as ods") << "course.csv" << "out.xlsx" << "ods";
+    QTest::newRow("ods written from a CSV list, saved as xlsx") << "course.csv" << "out.ods" << "xlsx";
 }
 
 void SheetsTest::libreOfficeReadsWhatIsWritten()
@@ -858,12 +1388,143 @@ void SheetsTest::libreOfficeReadsWhatIsWritten()
         references.insert(reference);
     for (const auto &[reference, cell] : theirs.byReference)
         references.insert(reference);
-    for (const std::string &reference : references)
-        QCOMPARE(QString::fromStdString(reference) + ' ' + describe(theirs, reference), QString::fromStdString(reference) + ' ' + describe(ours, reference));
+    for (const std::string &reference : references) {
+        QString expected = describe(ours, reference);
+        // LibreOffice reads a plain logical value of an .xlsx as logical
+        // (saved again as .xlsx it stays t="b"), but its .ods export writes
+        // one without a logical number format as a number.
+        if (written.endsWith(".xlsx") && converted == "ods" && expected.startsWith("boolean "))
+            expected.replace("boolean ", "number ");
+        QCOMPARE(QString::fromStdString(reference) + ' ' + describe(theirs, reference), QString::fromStdString(reference) + ' ' + expected);
+    }
     // The computed column's format as LibreOffice kept it.
-    if (converted == "xlsx") {
+    if (converted == "xlsx" && !input.endsWith(".csv")) {
         QCOMPARE(theirs.byReference.at("G2").kind, CellKind::Time);
         QCOMPARE(QString::fromStdString(theirs.byReference.at("G2").numberFormat).toLower(), "[hh]:mm:ss.00");
+    }
+}
+
+namespace {
+
+// A Python with openpyxl, or empty.
+QString pythonWithOpenpyxl()
+{
+    for (const QString &candidate : {QString("/usr/bin/python3"), QStandardPaths::findExecutable("python3")}) {
+        if (candidate.isEmpty())
+            continue;
+        QProcess probe;
+        probe.start(candidate, {"-c", "import openpyxl"});
+        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+            return candidate;
+    }
+    return {};
+}
+
+} // namespace
+
+void SheetsTest::openpyxlWrittenComputes_data()
+{
+    QTest::addColumn<bool>("isoDates");
+    QTest::newRow("numbers") << false;
+    QTest::newRow("iso dates") << true;
+}
+
+// A list as openpyxl writes it (its formulas uncomputed, its times as
+// numbers or, on request, as ISO texts) computes as a spreadsheet reads it.
+void SheetsTest::openpyxlWrittenComputes()
+{
+    QFETCH(bool, isoDates);
+    const QString python = pythonWithOpenpyxl();
+    if (python.isEmpty())
+        QSKIP("openpyxl is not installed: tools/packages.d/sheets.txt installs it (python3-openpyxl)");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString in = dir.filePath("in.xlsx");
+    QProcess process;
+    process.start(python, {"-c", "import sys, datetime, openpyxl\n"
+                                 "wb = openpyxl.Workbook()\n"
+                                 "wb.iso_dates = sys.argv[2] == '1'\n"
+                                 "ws = wb.active\n"
+                                 "ws.append(['depart', 'arrivee', 'ecart'])\n"
+                                 "ws.append([datetime.time(8, 0, 0), datetime.time(8, 1, 2, 500000), '=B2-A2'])\n"
+                                 "ws['A2'].number_format = ws['B2'].number_format = 'hh:mm:ss.000'\n"
+                                 "ws.append([datetime.datetime(2027, 5, 2, 8, 0), True])\n"
+                                 "wb.save(sys.argv[1])\n",
+                           in, isoDates ? "1" : "0"});
+    QVERIFY(process.waitForFinished(60000));
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    const QString out = dir.filePath("out.csv");
+    ListFileOptions options;
+    options.inputName = "in.xlsx";
+    const ListFileOutcome outcome = computeListFile(in.toStdString(), out.toStdString(), options);
+    QVERIFY2(outcome.failure.empty(), outcome.failure.c_str());
+    QCOMPARE(outcome.firstMessages, std::vector<std::string>{"in.xlsx:A3: colonne depart : la cellule est une date, pas une heure"});
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), "depart,arrivee,ecart,net\n"
+                                                "08:00:00.000,08:01:02.500,,00:01:02.50\n"
+                                                "2027-05-02 08:00:00,TRUE\n");
+}
+
+void SheetsTest::openpyxlReadsWhatIsWritten_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::newRow("from ods") << "course.ods";
+    QTest::newRow("from xlsx") << "course.xlsx";
+    QTest::newRow("from csv") << "course.csv";
+}
+
+// The .xlsx written read by another program's reader, openpyxl: every cell
+// of the kind it is here, logical values as logical values.
+void SheetsTest::openpyxlReadsWhatIsWritten()
+{
+    QFETCH(QString, input);
+    const QString python = pythonWithOpenpyxl();
+    if (python.isEmpty())
+        QSKIP("openpyxl is not installed: tools/packages.d/sheets.txt installs it (python3-openpyxl)");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString out = dir.filePath("out.xlsx");
+    ListFileOptions options;
+    const ListFileOutcome outcome = computeListFile((fixtures + '/' + input).toStdString(), out.toStdString(), options);
+    QVERIFY2(outcome.failure.empty(), outcome.failure.c_str());
+    QProcess process;
+    process.start(python, {"-c", "import sys, openpyxl\n"
+                                 "for row in openpyxl.load_workbook(sys.argv[1]).active.iter_rows():\n"
+                                 "    for c in row:\n"
+                                 "        if c.value is not None: print(c.coordinate, type(c.value).__name__, c.value)\n",
+                           out});
+    QVERIFY(process.waitForFinished(60000));
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    std::map<std::string, QString> theirs;
+    for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+        theirs[line.section(' ', 0, 0).toStdString()] = line.section(' ', 1);
+    const Cells ours = readSheet(out);
+    QVERIFY2(ours.error.isEmpty(), qPrintable(ours.error));
+    QCOMPARE(theirs.size(), ours.byReference.size());
+    for (const auto &[reference, cell] : ours.byReference) {
+        const QString read = QString::fromStdString(reference) + ' ' + theirs[reference];
+        const QString type = theirs[reference].section(' ', 0, 0);
+        QString expected;
+        switch (cell.kind) {
+        case CellKind::Text:
+            expected = "str " + QString::fromStdString(cell.text);
+            break;
+        case CellKind::Boolean:
+            expected = cell.number != 0 ? "bool True" : "bool False";
+            break;
+        case CellKind::Time:
+            expected = type == "time" ? "time" : "timedelta";
+            break;
+        case CellKind::Date:
+            expected = "datetime";
+            break;
+        default:
+            expected = type == "int" ? "int" : "float";
+            break;
+        }
+        QCOMPARE(expected.contains(' ') ? read : QString::fromStdString(reference) + ' ' + type,
+                 QString::fromStdString(reference) + ' ' + expected);
     }
 }
 
