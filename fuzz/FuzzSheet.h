@@ -26,7 +26,8 @@
 // AddressSanitizer's hooks on every allocation (the fuzz build): a
 // property of each input, where libFuzzer's own bound is the process's
 // whole memory, its corpus and the sanitizer's quarantine included.
-#if defined(__has_feature)
+// GCC 14 knows __has_feature but ships no header for the hooks.
+#if defined(__has_feature) && __has_include(<sanitizer/allocator_interface.h>)
 #if __has_feature(address_sanitizer)
 #define TEMPOLIX_HEAP_HOOKS 1
 #endif
