@@ -1391,9 +1391,11 @@ void SheetsTest::libreOfficeReadsWhatIsWritten()
     for (const std::string &reference : references) {
         QString expected = describe(ours, reference);
         // LibreOffice reads a plain logical value of an .xlsx as logical
-        // (saved again as .xlsx it stays t="b"), but its .ods export writes
-        // one without a logical number format as a number.
-        if (written.endsWith(".xlsx") && converted == "ods" && expected.startsWith("boolean "))
+        // (saved again as .xlsx it stays t="b"), but the .ods export of 7.4
+        // (Debian 12) writes one without a logical number format as a
+        // number; 24 and later (Debian 13) keep it logical.
+        if (written.endsWith(".xlsx") && converted == "ods" && expected.startsWith("boolean ")
+            && describe(theirs, reference).startsWith("number "))
             expected.replace("boolean ", "number ");
         QCOMPARE(QString::fromStdString(reference) + ' ' + describe(theirs, reference), QString::fromStdString(reference) + ' ' + expected);
     }
