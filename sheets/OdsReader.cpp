@@ -1,6 +1,7 @@
 #include "OdsReader.h"
 
 #include "Messages.h"
+#include "PartParse.h"
 #include "XmlStream.h"
 
 #include <charconv>
@@ -494,6 +495,7 @@ OdsReader::OdsReader(int fd, std::string name, ZipLimits limits) : m_zip(fd, nam
     m_entry = std::make_unique<ZipArchive::Entry>(m_zip, "content.xml");
     m_xml = std::make_unique<XmlStream>(*m_parse, name + ": content.xml");
     m_parse->stream = m_xml.get();
+    m_part = std::make_unique<PartParse>(*m_entry, *m_xml);
     // Read up to the sheet's start, for its name.
     while (m_parse->tableDepth == 0 && !m_parse->firstTableDone && !m_ended)
         readMore();
@@ -508,18 +510,8 @@ std::string OdsReader::sheetName() const
 
 void OdsReader::readMore()
 {
-    // A parse suspended, with rows enough read ahead, goes on in the same bytes.
-    if (m_suspended) {
-        m_suspended = !m_xml->resume();
-    } else {
-        if (m_buffer.empty())
-            m_buffer.resize(1 << 16);
-        const std::size_t count = m_entry->read(m_buffer.data(), m_buffer.size());
-        m_atEnd = count == 0;
-        m_suspended = !m_xml->feed(m_buffer.data(), count, count == 0);
-    }
     // Past the first sheet, nothing more is wanted.
-    m_ended = (m_atEnd && !m_suspended) || m_parse->firstTableDone;
+    m_ended = !m_part->step() || m_parse->firstTableDone;
 }
 
 bool OdsReader::next(SheetRow &row)

@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 
+class PartParse;
 class XmlStream;
 
 // The first sheet of an OpenDocument spreadsheet (.ods), read as a stream of
@@ -29,10 +30,8 @@ private:
     std::unique_ptr<Parse> m_parse;
     std::unique_ptr<ZipArchive::Entry> m_entry;
     std::unique_ptr<XmlStream> m_xml;
-    std::vector<char> m_buffer;
+    std::unique_ptr<PartParse> m_part;
     bool m_ended = false;
-    bool m_atEnd = false;
-    bool m_suspended = false;
 };
 
 // A duration as OpenDocument writes it ("PT09H01M59.999S", "-P1DT2H"), in

@@ -2,6 +2,7 @@
 
 #include "Messages.h"
 #include "OdsReader.h"
+#include "PartParse.h"
 #include "XmlStream.h"
 
 #include <algorithm>
@@ -695,6 +696,7 @@ XlsxReader::XlsxReader(int fd, std::string name, ZipLimits limits) : m_zip(fd, n
     m_sheet = std::make_unique<SheetParse>(*this);
     m_entry = std::make_unique<ZipArchive::Entry>(m_zip, sheetPart);
     m_xml = std::make_unique<XmlStream>(*m_sheet, partName(sheetPart));
+    m_part = std::make_unique<PartParse>(*m_entry, *m_xml);
 }
 
 XlsxReader::~XlsxReader() = default;
@@ -748,17 +750,7 @@ void XlsxReader::loadSharedStrings(const std::string &part)
 bool XlsxReader::next(SheetRow &row)
 {
     while (m_rows.empty() && !m_ended) {
-        // A parse suspended, with rows enough read ahead, goes on in the same bytes.
-        if (m_suspended) {
-            m_suspended = !m_xml->resume();
-        } else {
-            if (m_buffer.empty())
-                m_buffer.resize(1 << 16);
-            const std::size_t count = m_entry->read(m_buffer.data(), m_buffer.size());
-            m_atEnd = count == 0;
-            m_suspended = !m_xml->feed(m_buffer.data(), count, count == 0);
-        }
-        m_ended = m_atEnd && !m_suspended;
+        m_ended = !m_part->step();
     }
     if (m_rows.empty())
         return false;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 
+class PartParse;
 class XmlStream;
 
 // The first worksheet of an .xlsx workbook, read as a stream of rows: its
@@ -46,11 +47,9 @@ private:
     std::unique_ptr<SheetParse> m_sheet;
     std::unique_ptr<ZipArchive::Entry> m_entry;
     std::unique_ptr<XmlStream> m_xml;
+    std::unique_ptr<PartParse> m_part;
     std::deque<SheetRow> m_rows;
-    std::vector<char> m_buffer;
     bool m_ended = false;
-    bool m_atEnd = false;
-    bool m_suspended = false;
     std::uint64_t m_pendingBytes = 0;
 };
 
