@@ -39,7 +39,10 @@ public:
 // Opens a list for reading, by its name in UTF-8 as the command line gives
 // it: a descriptor, or -1 with errno set. A folder fails with EISDIR.
 int openForReading(const std::string &path);
-void closeDescriptor(int fd);
+// Closes a descriptor; false with errno set when the system reports a
+// failure (a file written to a full disk or a network share may say so
+// only then).
+bool closeDescriptor(int fd);
 
 class FdSource : public ByteSource
 {

@@ -11,9 +11,9 @@ int openForReading(const std::string &path)
     return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
 }
 
-void closeDescriptor(int fd)
+bool closeDescriptor(int fd)
 {
-    ::close(fd);
+    return ::close(fd) == 0;
 }
 
 std::size_t FdSource::read(char *buffer, std::size_t capacity)

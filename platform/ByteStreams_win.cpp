@@ -30,9 +30,9 @@ int openForReading(const std::string &path)
     return fd;
 }
 
-void closeDescriptor(int fd)
+bool closeDescriptor(int fd)
 {
-    ::_close(fd);
+    return ::_close(fd) == 0;
 }
 
 std::size_t FdSource::read(char *buffer, std::size_t capacity)

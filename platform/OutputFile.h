@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstdio>
+#include "FileSystem.h"
+
 #include <string>
 
 // A file written under a temporary name in the folder of its final name, and
@@ -40,20 +41,3 @@ private:
     std::string m_temporary;
     int m_fd = -1;
 };
-
-// The characters that end a folder's name in a path.
-#ifdef _WIN32
-constexpr const char *pathSeparators = "/\\";
-#else
-constexpr const char *pathSeparators = "/";
-#endif
-
-// A file opened by its UTF-8 name as a stream; a file removed (errors left
-// unsaid). A descriptor to read: openForReading (ByteStreams.h).
-std::FILE *openStream(const std::string &path, const char *mode);
-void removePath(const std::string &path);
-
-// Whether two paths name the same file (the same device and inode); false
-// when either does not exist.
-bool sameFile(const std::string &a, const std::string &b);
-bool fileExists(const std::string &path);

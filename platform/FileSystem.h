@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Files by their names in UTF-8, as the command line gives them: the calls
+// that differ between systems (FileSystem_posix.cpp, FileSystem_win.cpp).
+// Those returning an int give -1 with errno set when they fail.
+
+// The characters that end a folder's name in a path.
+extern const char pathSeparators[];
+
+int processId();
+
+// Creates a new file to write, failing where one exists (EEXIST): mode 0666
+// less the umask, as any new file, bytes as they are, and not handed down
+// to a program started meanwhile. A descriptor.
+int createNewFile(const std::string &path);
+
+// Gives `from` the name `to`, replacing a file of that name only when
+// `overwrite`, and failing with EEXIST otherwise, even where the file
+// appeared a moment before; 0 once it has.
+int moveFile(const std::string &from, const std::string &to, bool overwrite);
+
+// A file opened by its name as a stream; a file removed (errors left
+// unsaid). A descriptor to read: openForReading (ByteStreams.h).
+std::FILE *openStream(const std::string &path, const char *mode);
+void removePath(const std::string &path);
+
+// Whether two paths name the same file (the same device and inode); false
+// when either does not exist.
+bool sameFile(const std::string &a, const std::string &b);
+bool fileExists(const std::string &path);

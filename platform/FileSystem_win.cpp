@@ -1,0 +1,67 @@
+#include "FileSystem.h"
+
+// File names are UTF-8 everywhere in the program; Windows takes them in UTF-16.
+#include "WideText.h"
+#include "WindowsErrors.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+const char pathSeparators[] = "/\\";
+
+int processId()
+{
+    return _getpid();
+}
+
+int createNewFile(const std::string &path)
+{
+    return ::_wopen(wideText(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                    _S_IREAD | _S_IWRITE);
+}
+
+int moveFile(const std::string &from, const std::string &to, bool overwrite)
+{
+    // Without the flag the move fails where `to` exists, at the moment of the move.
+    if (MoveFileExW(wideText(from).c_str(), wideText(to).c_str(), overwrite ? MOVEFILE_REPLACE_EXISTING : 0))
+        return 0;
+    errno = errnoOfWindows(GetLastError());
+    return -1;
+}
+
+std::FILE *openStream(const std::string &path, const char *mode)
+{
+    return ::_wfopen(wideText(path).c_str(), wideText(mode).c_str());
+}
+
+void removePath(const std::string &path)
+{
+    ::_wunlink(wideText(path).c_str());
+}
+
+bool sameFile(const std::string &a, const std::string &b)
+{
+    const auto identity = [](const std::string &path, BY_HANDLE_FILE_INFORMATION &info) {
+        const HANDLE file = CreateFileW(wideText(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        const bool known = GetFileInformationByHandle(file, &info) != 0;
+        CloseHandle(file);
+        return known;
+    };
+    BY_HANDLE_FILE_INFORMATION first;
+    BY_HANDLE_FILE_INFORMATION second;
+    return identity(a, first) && identity(b, second) && first.dwVolumeSerialNumber == second.dwVolumeSerialNumber
+        && first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+}
+
+bool fileExists(const std::string &path)
+{
+    return GetFileAttributesW(wideText(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
