@@ -31,3 +31,14 @@ void removePath(const std::string &path);
 // when either does not exist.
 bool sameFile(const std::string &a, const std::string &b);
 bool fileExists(const std::string &path);
+
+// A second descriptor of the file `fd` reads, placed at its start, for a
+// library that closes the descriptor it is given and reads from where it
+// stands; -1 where the input cannot go back (a pipe).
+int rewoundDuplicate(int fd);
+
+// The name by which a library that opens files with fopen() finds the
+// existing file `path`. On Windows fopen() reads a name in the local code
+// page, not UTF-8, so a name outside ASCII is given as the file's short
+// name, which is ASCII; elsewhere the name itself.
+std::string nameForFopen(const std::string &path);

@@ -62,3 +62,20 @@ bool fileExists(const std::string &path)
     struct stat status;
     return ::lstat(path.c_str(), &status) == 0;
 }
+
+int rewoundDuplicate(int fd)
+{
+    const int own = ::dup(fd);
+    if (own >= 0 && ::lseek(own, 0, SEEK_SET) < 0) {
+        const int error = errno;
+        ::close(own);
+        errno = error;
+        return -1;
+    }
+    return own;
+}
+
+std::string nameForFopen(const std::string &path)
+{
+    return path;
+}

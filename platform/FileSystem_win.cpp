@@ -65,3 +65,33 @@ bool fileExists(const std::string &path)
 {
     return GetFileAttributesW(wideText(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
+
+int rewoundDuplicate(int fd)
+{
+    const int own = ::_dup(fd);
+    if (own >= 0 && ::_lseeki64(own, 0, SEEK_SET) < 0) {
+        const int error = errno;
+        ::_close(own);
+        errno = error;
+        return -1;
+    }
+    return own;
+}
+
+std::string nameForFopen(const std::string &path)
+{
+    bool ascii = true;
+    for (const char c : path)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii)
+        return path;
+    const std::wstring wide = wideText(path);
+    wchar_t shortName[MAX_PATH];
+    const DWORD length = GetShortPathNameW(wide.c_str(), shortName, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return path;
+    std::string name(static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, shortName, -1, nullptr, 0, nullptr, nullptr)), '\0');
+    WideCharToMultiByte(CP_ACP, 0, shortName, -1, name.data(), static_cast<int>(name.size()), nullptr, nullptr);
+    name.resize(name.size() - 1);
+    return name;
+}

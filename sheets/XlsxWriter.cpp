@@ -1,5 +1,6 @@
 #include "SheetWriters.h"
 
+#include "FileSystem.h"
 #include "Messages.h"
 #include "MutedErrors.h"
 #include "OutputFile.h"
@@ -11,40 +12,7 @@
 #include <map>
 #include <xlsxwriter.h>
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include "WideText.h"
-#endif
-
 namespace {
-
-// The name libxlsxwriter opens the file by: it passes it to fopen(), which
-// on Windows reads it in the local code page, not UTF-8; a name outside
-// ASCII is given as the file's short name, which is ASCII (the temporary
-// file exists already).
-std::string nameToOpen(const std::string &path)
-{
-#ifdef _WIN32
-    bool ascii = true;
-    for (const char c : path)
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii)
-        return path;
-    const std::wstring wide = wideText(path);
-    wchar_t shortName[MAX_PATH];
-    const DWORD length = GetShortPathNameW(wide.c_str(), shortName, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return path;
-    std::string name(static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, shortName, -1, nullptr, 0, nullptr, nullptr)), '\0');
-    WideCharToMultiByte(CP_ACP, 0, shortName, -1, name.data(), static_cast<int>(name.size()), nullptr, nullptr);
-    name.resize(name.size() - 1);
-    return name;
-#else
-    return path;
-#endif
-}
-
 
 // The characters a cell of the format holds.
 constexpr std::size_t xlsxTextLimit = 32767;
@@ -63,7 +31,7 @@ public:
         const std::size_t slash = path.find_last_of(pathSeparators);
         m_folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
         options.tmpdir = m_folder.data();
-        m_workbook = workbook_new_opt(nameToOpen(path).c_str(), &options);
+        m_workbook = workbook_new_opt(nameForFopen(path).c_str(), &options);
         if (!m_workbook)
             throw SheetError{m_name + ": le classeur ne peut pas être créé"};
         const bool fit = !sheetName.empty() && workbook_validate_sheet_name(m_workbook, sheetName.c_str()) == LXW_NO_ERROR;

@@ -1,11 +1,11 @@
 #include "ZipArchive.h"
 
+#include "ByteStreams.h"
+#include "FileSystem.h"
 #include "Messages.h"
 #include "Sheet.h"
 
 #include <algorithm>
-
-#include <unistd.h>
 #include <zip.h>
 
 namespace {
@@ -54,16 +54,13 @@ std::string zipErrorText(int code)
 ZipArchive::ZipArchive(int fd, std::string name, ZipLimits limits) : m_name(std::move(name)), m_limits(limits)
 {
     // libzip closes the descriptor it is given.
-    const int own = ::dup(fd);
-    if (own < 0 || ::lseek(own, 0, SEEK_SET) < 0) {
-        if (own >= 0)
-            ::close(own);
+    const int own = rewoundDuplicate(fd);
+    if (own < 0)
         fail("ne se lit pas comme un fichier (un tube ?)");
-    }
     int error = 0;
     m_zip.reset(zip_fdopen(own, ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!m_zip) {
-        ::close(own);
+        closeDescriptor(own);
         fail(zipErrorText(error));
     }
     const zip_int64_t entries = zip_get_num_entries(m_zip.get(), 0);
