@@ -1,48 +1,11 @@
 #include "ListFile.h"
 
-#include "Batch.h"
 #include "ByteStreams.h"
 #include "Messages.h"
 #include "OutputFile.h"
 #include "SheetList.h"
 
 #include <cerrno>
-#include <ostream>
-#include <system_error>
-
-namespace {
-
-// A CSV list to a CSV list: the batch loop, into the temporary file.
-ListFileOutcome csvToCsv(int inputFd, const std::string &inputName, OutputFile &out, const ListFileOptions &options)
-{
-    BatchOptions batch = options;
-    batch.inputName = inputName;
-
-    // The messages go where the options say, or nowhere: the outcome has the first few.
-    std::ostream nowhere(nullptr);
-    std::ostream &errors = options.errors ? *options.errors : nowhere;
-    ListFileOutcome outcome;
-    BatchCounts counts;
-    try {
-        FdSource input(inputFd);
-        FdSink sink(out.fd());
-        outcome.status = runBatch(batch, input, sink, errors, &counts);
-    } catch (const ReadFailure &error) {
-        return failedListFile(BatchUsageError, inputName + ": " + systemErrorText(error.code().value()), options);
-    } catch (const WriteFailure &error) {
-        return failedListFile(BatchRowFailed, out.path() + ": " + systemErrorText(error.code().value()), options);
-    }
-    outcome.rows = counts.rows;
-    outcome.notComputed = counts.failed;
-    if (outcome.status == BatchUsageError) {
-        outcome.failure = std::move(counts.failure);
-        return outcome;
-    }
-    outcome.firstMessages = std::move(counts.firstMessages);
-    return outcome;
-}
-
-} // namespace
 
 ListFileOutcome computeListFile(const std::string &input, const std::string &output, const ListFileOptions &options)
 {
@@ -72,11 +35,7 @@ ListFileOutcome computeListFile(const std::string &input, const std::string &out
     if (!out.create(error))
         return failedListFile(BatchRowFailed, error, options);
 
-    ListFileOutcome outcome;
-    if (*inputFormat == ListFormat::Csv && *outputFormat == ListFormat::Csv)
-        outcome = csvToCsv(fd, inputName, out, options);
-    else
-        outcome = computeSheetList(fd, *inputFormat, inputName, out, *outputFormat, options);
+    ListFileOutcome outcome = computeList(fd, *inputFormat, inputName, out, *outputFormat, options);
 
     // A usage error (a column missing) or a file that did not read leaves nothing behind.
     if (!outcome.failure.empty()) {

@@ -1,6 +1,7 @@
 #include "SheetList.h"
 
 #include "Batch.h"
+#include "ByteStreams.h"
 #include "Computation.h"
 #include "CsvSheetReader.h"
 #include "ListRow.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <ostream>
 #include <system_error>
 
 namespace {
@@ -327,10 +329,39 @@ private:
     bool m_formulas = false;
 };
 
-} // namespace
+// A CSV list to a CSV list: the batch loop, into the temporary file.
+ListFileOutcome csvToCsv(int inputFd, const std::string &inputName, OutputFile &out, const ListFileOptions &options)
+{
+    BatchOptions batch = options;
+    batch.inputName = inputName;
 
-ListFileOutcome computeSheetList(int inputFd, ListFormat inputFormat, const std::string &inputName, OutputFile &out,
-                                 ListFormat outputFormat, const ListFileOptions &options)
+    // The messages go where the options say, or nowhere: the outcome has the first few.
+    std::ostream nowhere(nullptr);
+    std::ostream &errors = options.errors ? *options.errors : nowhere;
+    ListFileOutcome outcome;
+    BatchCounts counts;
+    try {
+        FdSource input(inputFd);
+        FdSink sink(out.fd());
+        outcome.status = runBatch(batch, input, sink, errors, &counts);
+    } catch (const ReadFailure &error) {
+        return failedListFile(BatchUsageError, inputName + ": " + systemErrorText(error.code().value()), options);
+    } catch (const WriteFailure &error) {
+        return failedListFile(BatchRowFailed, out.path() + ": " + systemErrorText(error.code().value()), options);
+    }
+    outcome.rows = counts.rows;
+    outcome.notComputed = counts.failed;
+    if (outcome.status == BatchUsageError) {
+        outcome.failure = std::move(counts.failure);
+        return outcome;
+    }
+    outcome.firstMessages = std::move(counts.firstMessages);
+    return outcome;
+}
+
+// A list where the input or the output is a workbook, cell by cell.
+ListFileOutcome cellsToCells(int inputFd, ListFormat inputFormat, const std::string &inputName, OutputFile &out,
+                             ListFormat outputFormat, const ListFileOptions &options)
 {
     ListFileOutcome outcome;
     try {
@@ -364,4 +395,18 @@ ListFileOutcome computeSheetList(int inputFd, ListFormat inputFormat, const std:
         return failedListFile(BatchRowFailed, inputName + ": " + systemErrorText(error.code().value()), options);
     }
     return outcome;
+}
+
+} // namespace
+
+ListFileOutcome computeList(int inputFd, ListFormat inputFormat, const std::string &inputName, OutputFile &out,
+                            ListFormat outputFormat, const ListFileOptions &options)
+{
+    // A CSV list written as CSV goes through the batch loop, which keeps the
+    // bytes of every cell it does not compute as they were (quotes, spaces,
+    // line ends); a workbook on either side makes the list a grid of typed
+    // cells, read and written by the format's reader and writer.
+    if (inputFormat == ListFormat::Csv && outputFormat == ListFormat::Csv)
+        return csvToCsv(inputFd, inputName, out, options);
+    return cellsToCells(inputFd, inputFormat, inputName, out, outputFormat, options);
 }

@@ -6,7 +6,9 @@
 
 class OutputFile;
 
-// A list where the input or the output is a workbook: the first sheet's rows
-// read, computed and written one after the other, into `out`.
-ListFileOutcome computeSheetList(int inputFd, ListFormat inputFormat, const std::string &inputName, OutputFile &out,
-                                 ListFormat outputFormat, const ListFileOptions &options);
+// A list read from `inputFd` in one format, computed and written into `out`
+// in the other: the one place where the pair of formats chooses the engine,
+// the reader and the writer. A workbook's first sheet is read, its rows
+// computed and written one after the other.
+ListFileOutcome computeList(int inputFd, ListFormat inputFormat, const std::string &inputName, OutputFile &out,
+                            ListFormat outputFormat, const ListFileOptions &options);
