@@ -2,6 +2,11 @@
 
 #include <utility>
 
+Fraction computedFraction(const BatchOptions &options)
+{
+    return options.mode == CalcNet && !options.netToMillisecond ? Fraction::Hundredths : Fraction::Milliseconds;
+}
+
 ListFileOutcome failedListFile(int status, std::string failure, const ListFileOptions &options)
 {
     ListFileOutcome outcome;

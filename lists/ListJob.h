@@ -2,6 +2,7 @@
 
 #include "CalculatorState.h"
 #include "ListFileBasics.h"
+#include "TimeLayout.h"
 
 #include <array>
 #include <cstddef>
@@ -45,6 +46,11 @@ struct BatchOptions {
     // on, 1 to compute every row on the calling thread. At most eight.
     unsigned workers = 0;
 };
+
+// The decimals of a computed time: a net time is read and shown to the
+// hundredth, as the window shows it, unless asked to the millisecond; the
+// times of day always to the millisecond.
+Fraction computedFraction(const BatchOptions &options);
 
 // Exit statuses of a run.
 enum BatchStatus : int { BatchOk = 0, BatchRowFailed = 1, BatchUsageError = 2 };

@@ -14,7 +14,8 @@ namespace {
 class CsvSheetWriter : public SheetWriter
 {
 public:
-    CsvSheetWriter(int fd, std::string path, char delimiter) : m_sink(fd), m_path(std::move(path)), m_delimiter(delimiter)
+    CsvSheetWriter(int fd, std::string path, char delimiter, Fraction computed)
+        : m_sink(fd), m_path(std::move(path)), m_delimiter(delimiter), m_computed(computed)
     {
     }
 
@@ -100,10 +101,8 @@ private:
             }
             char text[fullLayoutMaxLength];
             // A time read from the sheet keeps its milliseconds, whatever its
-            // display showed; a computed net its hundredths.
-            const Fraction fraction = cell.numberFormatId == computedFormatId && secondDecimals(cell.numberFormat) == 2
-                ? Fraction::Hundredths
-                : Fraction::Milliseconds;
+            // display showed; a computed one has the run's decimals.
+            const Fraction fraction = cell.numberFormatId == computedFormatId ? m_computed : Fraction::Milliseconds;
             m_out.append(text, writeFullLayout(text, static_cast<Milliseconds>(ms), fraction, usualDecimalMark(m_delimiter)));
             return;
         }
@@ -113,13 +112,14 @@ private:
     FdSink m_sink;
     std::string m_path;
     char m_delimiter;
+    Fraction m_computed;
     std::string m_out;
     std::uint32_t m_nextRow = 0;
 };
 
 } // namespace
 
-std::unique_ptr<SheetWriter> makeCsvWriter(int fd, const std::string &path, char delimiter)
+std::unique_ptr<SheetWriter> makeCsvWriter(int fd, const std::string &path, char delimiter, Fraction computed)
 {
-    return std::make_unique<CsvSheetWriter>(fd, path, delimiter);
+    return std::make_unique<CsvSheetWriter>(fd, path, delimiter, computed);
 }

@@ -41,8 +41,8 @@ public:
         : m_name(inputName), m_options(options), m_outcome(outcome), m_typeTimes(typeTimes), m_rule(options.mode),
           m_inputs(inputFields(options.mode)), m_computed(computedField(options.mode))
     {
-        m_timeFormat = options.mode == CalcNet && !options.netToMillisecond ? "[hh]:mm:ss.00" : "[hh]:mm:ss.000";
-        m_fraction = options.mode == CalcNet && !options.netToMillisecond ? Fraction::Hundredths : Fraction::Milliseconds;
+        m_fraction = computedFraction(options);
+        m_timeFormat = m_fraction == Fraction::Hundredths ? "[hh]:mm:ss.00" : "[hh]:mm:ss.000";
     }
 
     // False for a usage error, told in the outcome.
@@ -381,7 +381,7 @@ ListFileOutcome cellsToCells(int inputFd, ListFormat inputFormat, const std::str
         else if (outputFormat == ListFormat::Ods)
             writer = makeOdsWriter(out.temporaryPath(), out.path(), reader->sheetName());
         else
-            writer = makeCsvWriter(out.fd(), out.path(), options.delimiter.value_or(','));
+            writer = makeCsvWriter(out.fd(), out.path(), options.delimiter.value_or(','), computedFraction(options));
         SheetRun run(inputName, options, outcome, inputFormat == ListFormat::Csv);
         // A usage error, found before the first row.
         if (!run.run(*reader, *writer))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sheet.h"
+#include "TimeLayout.h"
 
 #include <memory>
 
@@ -17,5 +18,7 @@ std::unique_ptr<SheetWriter> makeXlsxWriter(const std::string &path, const std::
 std::unique_ptr<SheetWriter> makeOdsWriter(const std::string &path, const std::string &name, const std::string &sheetName);
 
 // .csv as the lists are written: cells separated by `delimiter`, quoted
-// where they hold it, a quote or a line break; times in the full layout.
-std::unique_ptr<SheetWriter> makeCsvWriter(int fd, const std::string &name, char delimiter);
+// where they hold it, a quote or a line break; times in the full layout,
+// those read from the sheet to the millisecond whatever their display
+// showed, the computed ones (computedFormatId) to `computed`.
+std::unique_ptr<SheetWriter> makeCsvWriter(int fd, const std::string &name, char delimiter, Fraction computed);

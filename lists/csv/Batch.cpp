@@ -179,8 +179,7 @@ public:
         m_layout.mode = m_options.mode;
         m_layout.delimiter = m_options.delimiter ? *m_options.delimiter : guessDelimiter(start);
         m_in.setDelimiter(m_layout.delimiter);
-        m_layout.fraction = m_options.mode == CalcNet && !m_options.netToMillisecond ? Fraction::Hundredths
-                                                                                     : Fraction::Milliseconds;
+        m_layout.fraction = computedFraction(m_options);
         if (m_in.hasBom())
             m_out.append(utf8Bom);
 
