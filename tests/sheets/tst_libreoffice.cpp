@@ -1,8 +1,7 @@
 #include "ListFile.h"
+#include "SheetTestFiles.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,12 +38,10 @@ void LibreOfficeTest::computedColumnAsShown()
     QFETCH(QString, input);
     QFETCH(QString, written);
     QFETCH(QStringList, shown);
-#ifdef Q_OS_WIN
-    QSKIP("LibreOffice is not started from the Windows build (under Wine); the Linux build's test runs it");
-#endif
-    const QString soffice = QStandardPaths::findExecutable("soffice");
+    QString why;
+    const QString soffice = libreOffice(why);
     if (soffice.isEmpty())
-        QSKIP("LibreOffice (soffice) is not installed: tools/packages.d/sheets.txt installs it");
+        QSKIP(qPrintable(why));
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString out = dir.filePath(written);
@@ -53,19 +50,14 @@ void LibreOfficeTest::computedColumnAsShown()
         = computeListFile(QStringLiteral(TEMPOLIX_SHEET_FIXTURES "/%1").arg(input).toStdString(), out.toStdString(), options);
     QVERIFY2(outcome.failure.empty(), outcome.failure.c_str());
 
-    // A profile of its own, so that a LibreOffice already running does not
-    // take the conversion; UTF-8, commas, quotes, every cell as shown.
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", dir.filePath("home"));
-    process.setProcessEnvironment(environment);
+    // UTF-8, commas, quotes, every cell as shown.
     const QString folder = dir.filePath("converted");
-    process.start(soffice, {"-env:UserInstallation=file://" + dir.filePath("profile"), "--headless", "--convert-to",
-                            "csv:Text - txt - csv (StarCalc):44,34,76,1", "--outdir", folder, out});
-    QVERIFY(process.waitForFinished(120000));
-    QCOMPARE(process.exitCode(), 0);
+    QByteArray errors;
+    convertWithLibreOffice(soffice, out, "csv:Text - txt - csv (StarCalc):44,34,76,1", folder, dir, &errors);
+    if (QTest::currentTestFailed())
+        return;
     QFile csv(folder + "/out.csv");
-    QVERIFY2(csv.open(QIODevice::ReadOnly), process.readAllStandardError().constData());
+    QVERIFY2(csv.open(QIODevice::ReadOnly), errors.constData());
     QStringList column;
     for (const QByteArray &line : csv.readAll().split('\n')) {
         if (line.isEmpty())

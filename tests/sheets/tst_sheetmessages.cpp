@@ -1,4 +1,5 @@
 #include "ListFile.h"
+#include "SheetTestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,6 @@
 #endif
 
 #include <sstream>
-#include <zip.h>
 
 // What a workbook run says: the workbook's own text escaped as a CSV list's
 // is, a date the calendar does not have refused, and a write that fails
@@ -30,28 +30,6 @@ private slots:
 };
 
 namespace {
-
-struct ZipPart {
-    const char *name;
-    QByteArray content;
-};
-
-QByteArray zipped(const std::vector<ZipPart> &parts)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("made.zip");
-    int error = 0;
-    zip_t *archive = zip_open(path.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
-        return {};
-    for (const ZipPart &part : parts) {
-        zip_source_t *source = zip_source_buffer(archive, part.content.constData(), std::size_t(part.content.size()), 0);
-        zip_file_add(archive, part.name, source, 0);
-    }
-    zip_close(archive);
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QByteArray xlsx(const QByteArray &rows)
 {

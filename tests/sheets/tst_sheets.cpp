@@ -1,6 +1,7 @@
 #include "ByteStreams.h"
 #include "ListFile.h"
 #include "OdsReader.h"
+#include "SheetTestFiles.h"
 #include "TemporaryFiles.h"
 #include "XlsxReader.h"
 
@@ -22,7 +23,6 @@
 #include <memory>
 #include <set>
 #include <sstream>
-#include <zip.h>
 
 // Race lists in workbooks: the fixtures LibreOffice saved read cell by cell,
 // lists computed into each format and read back, hostile files refused with
@@ -146,24 +146,6 @@ QString describe(const Cells &cells, const std::string &reference)
 {
     const auto it = cells.byReference.find(reference);
     return describe(it == cells.byReference.end() ? nullptr : &it->second);
-}
-
-struct ZipPart {
-    const char *name;
-    QByteArray content;
-};
-
-// An archive of the given parts, as a hostile or hand-made workbook.
-void writeZip(const QString &path, const std::vector<ZipPart> &parts)
-{
-    int error = 0;
-    zip_t *archive = zip_open(path.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    QVERIFY(archive);
-    for (const ZipPart &part : parts) {
-        zip_source_t *source = zip_source_buffer(archive, part.content.constData(), std::size_t(part.content.size()), 0);
-        QVERIFY(zip_file_add(archive, part.name, source, 0) >= 0);
-    }
-    QCOMPARE(zip_close(archive), 0);
 }
 
 QByteArray worksheet(const QByteArray &rows, const QByteArray &prologue = {})
@@ -621,13 +603,6 @@ void SheetsTest::hostileFiles_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("failure");
-    QTemporaryDir dir;
-    const auto zipped = [&](const std::vector<ZipPart> &parts) {
-        const QString path = dir.filePath("made.zip");
-        writeZip(path, parts);
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
     const QByteArray laughs = R"(<?xml version="1.0"?><!DOCTYPE w [<!ENTITY a "ha"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;">]>)";
     const QByteArray external = R"(<?xml version="1.0"?><!DOCTYPE w [<!ENTITY x SYSTEM "file:///etc/passwd">]>)";
     QTest::newRow("entity expansion") << "in.xlsx" << zipped(xlsxParts(worksheet(headerRow + "<row r=\"2\"><c t=\"inlineStr\"><is><t>&c;</t></is></c></row>", laughs)))
@@ -743,13 +718,6 @@ void SheetsTest::hostileFilesBounded_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("failure");
-    QTemporaryDir dir;
-    const auto zipped = [&](const std::vector<ZipPart> &parts) {
-        const QString path = dir.filePath("made.zip");
-        writeZip(path, parts);
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
     // Elements nested 200,000 deep, each declaring a namespace.
     QByteArray nested;
     for (int i = 0; i < 200000; ++i)
@@ -1351,14 +1319,10 @@ void SheetsTest::libreOfficeReadsWhatIsWritten()
     QFETCH(QString, input);
     QFETCH(QString, written);
     QFETCH(QString, converted);
-#ifdef Q_OS_WIN
-    // Built here, the Windows test runs under Wine, which cannot start the
-    // machine's LibreOffice (a Linux program); the Linux build compares.
-    QSKIP("LibreOffice is not started from the Windows build; the Linux build's test compares with it");
-#endif
-    const QString soffice = QStandardPaths::findExecutable("soffice");
+    QString why;
+    const QString soffice = libreOffice(why);
     if (soffice.isEmpty())
-        QSKIP("LibreOffice (soffice) is not installed: tools/packages.d/sheets.txt installs it");
+        QSKIP(qPrintable(why));
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString out = dir.filePath(written);
@@ -1366,18 +1330,13 @@ void SheetsTest::libreOfficeReadsWhatIsWritten()
     const ListFileOutcome outcome = computeListFile((fixtures + '/' + input).toStdString(), out.toStdString(), options);
     QVERIFY2(outcome.failure.empty(), outcome.failure.c_str());
 
-    // A profile of its own, so that a LibreOffice already running does not take the conversion.
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", dir.filePath("home"));
-    process.setProcessEnvironment(environment);
     const QString folder = dir.filePath("converted");
-    process.start(soffice, {"-env:UserInstallation=file://" + dir.filePath("profile"), "--headless", "--convert-to",
-                            converted, "--outdir", folder, out});
-    QVERIFY(process.waitForFinished(120000));
-    QCOMPARE(process.exitCode(), 0);
+    QByteArray errors;
+    convertWithLibreOffice(soffice, out, converted, folder, dir, &errors);
+    if (QTest::currentTestFailed())
+        return;
     const QString result = folder + "/out." + converted;
-    QVERIFY2(QFile::exists(result), process.readAllStandardError().constData());
+    QVERIFY2(QFile::exists(result), errors.constData());
 
     const Cells ours = readSheet(out);
     const Cells theirs = readSheet(result);
