@@ -10,10 +10,12 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// A list job as every engine runs it: what it is asked (the options) and
-// what it found (BatchCounts, ListFileOutcome in ListFileBasics.h).
+// A list job as every engine runs it: what it is asked (the options), what
+// it found (ListFileOutcome in ListFileBasics.h) and how it tells it
+// (JobReport).
 
 // The options of a list, whatever its format: the computed quantity, the
 // header, the columns, and for a CSV list its delimiter and the sizes its
@@ -55,18 +57,6 @@ Fraction computedFraction(const BatchOptions &options);
 // Exit statuses of a run.
 enum BatchStatus : int { BatchOk = 0, BatchRowFailed = 1, BatchUsageError = 2 };
 
-// What a run went through: the rows read (empty lines and the header are
-// none) and those that did not compute.
-struct BatchCounts {
-    std::uint64_t rows = 0;
-    std::uint64_t failed = 0;
-    // Why a run that was a usage error did not go through, as said on the
-    // errors after "tempolix: ".
-    std::string failure;
-    // The first few row messages, as said (ListFileOutcome::firstMessages).
-    std::vector<std::string> firstMessages;
-};
-
 // The list's options are a CSV list's (BatchOptions: mode, header, columns,
 // delimiter, strict, netToMillisecond, inputName), the delimiter for CSV
 // only, and these.
@@ -83,3 +73,47 @@ struct ListFileOptions : BatchOptions {
 // An outcome that failed with `status` for `failure`, which is said on
 // options.errors as well.
 ListFileOutcome failedListFile(int status, std::string failure, const ListFileOptions &options);
+
+// How a list job tells what it finds, whatever the engine (the batch loop
+// over a CSV list, the workbook run): the rows that did not compute, the
+// notes on the whole file, a failure that ends the run and the closing
+// count, each said on `errors` (when there is one) in the same words and
+// kept in `outcome`, whose counts of rows the engine keeps.
+class JobReport
+{
+public:
+    JobReport(const std::string &inputName, std::ostream *errors, ListFileOutcome &outcome)
+        : m_name(inputName), m_errors(errors), m_outcome(outcome)
+    {
+    }
+    JobReport(const JobReport &) = delete;
+    JobReport &operator=(const JobReport &) = delete;
+
+    ListFileOutcome &outcome() { return m_outcome; }
+
+    // A row that did not compute, at `place` (its line, or its cell's
+    // reference): "<input>:<place>: <message>", kept among the first few.
+    // Said at the next flush(), so that a block of rows is said at once.
+    void rowMessage(std::string_view place, std::string_view message);
+    void rowMessage(std::uint64_t line, std::string_view message);
+    void flush();
+
+    // Said of the whole file, the run going on: "tempolix: <note>".
+    void note(std::string note);
+
+    // A run that cannot go on: "tempolix: <failure>", kept as the outcome's
+    // failure with `status`; `status`.
+    int fail(int status, std::string failure);
+
+    // The line that counts the rows not computed, when one was not
+    // (`stopped`: at the first of them).
+    void sayCount(bool stopped);
+    // The status of a run that went through its rows.
+    int status() const { return m_outcome.notComputed > 0 ? BatchRowFailed : BatchOk; }
+
+private:
+    const std::string &m_name;
+    std::ostream *m_errors;
+    ListFileOutcome &m_outcome;
+    std::string m_pending;
+};

@@ -44,10 +44,7 @@ ListFileOutcome computeListFile(const std::string &input, const std::string &out
     }
     if (!out.commit(options.overwrite, error)) {
         out.discard();
-        outcome.status = BatchRowFailed;
-        outcome.failure = error;
-        if (options.errors)
-            *options.errors << "tempolix: " << error << '\n';
+        JobReport(inputName, options.errors, outcome).fail(BatchRowFailed, std::move(error));
     }
     return outcome;
 }

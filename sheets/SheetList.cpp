@@ -38,14 +38,16 @@ public:
     // `typeTimes`: the input's cells are all texts (a CSV list), and those of
     // its time columns that read as times are written as times.
     SheetRun(const std::string &inputName, const ListFileOptions &options, ListFileOutcome &outcome, bool typeTimes)
-        : m_name(inputName), m_options(options), m_outcome(outcome), m_typeTimes(typeTimes), m_rule(options.mode),
+        : m_name(inputName), m_options(options), m_outcome(outcome), m_report(inputName, options.errors, outcome),
+          m_typeTimes(typeTimes), m_rule(options.mode),
           m_inputs(inputFields(options.mode)), m_computed(computedField(options.mode))
     {
         m_fraction = computedFraction(options);
         m_timeFormat = m_fraction == Fraction::Hundredths ? "[hh]:mm:ss.00" : "[hh]:mm:ss.000";
     }
 
-    // False for a usage error, told in the outcome.
+    // False for a failure before the first row (a usage error, an empty
+    // sheet), said and kept in the outcome.
     bool run(SheetReader &reader, SheetWriter &writer)
     {
         SheetRow row;
@@ -53,14 +55,14 @@ public:
         if (!have) {
             // Nothing to compute, and nothing of the list to keep: an empty
             // output would look like a list that was computed.
-            m_outcome.status = BatchRowFailed;
-            m_outcome.failure = m_name + ": la feuille ";
+            std::string failure = m_name + ": la feuille ";
             if (!reader.sheetName().empty()) {
-                m_outcome.failure += '"';
-                appendPrintable(m_outcome.failure, reader.sheetName());
-                m_outcome.failure += "\" ";
+                failure += '"';
+                appendPrintable(failure, reader.sheetName());
+                failure += "\" ";
             }
-            m_outcome.failure += "est vide";
+            failure += "est vide";
+            m_report.fail(BatchRowFailed, std::move(failure));
             return false;
         }
         std::string error;
@@ -73,8 +75,7 @@ public:
             error = planColumns(m_options, nullptr, m_plan);
         }
         if (!error.empty()) {
-            m_outcome.status = BatchUsageError;
-            m_outcome.failure = m_name + ": " + error;
+            m_report.fail(BatchUsageError, m_name + ": " + error);
             return false;
         }
         if (m_plan.output) {
@@ -87,8 +88,7 @@ public:
             m_outputColumn = std::max<std::uint32_t>(m_outputColumn, static_cast<std::uint32_t>(std::max(m_plan.inputs[0], m_plan.inputs[1]) + 1));
         }
         if (m_outputColumn >= sheetMaxColumns) {
-            m_outcome.status = BatchUsageError;
-            m_outcome.failure = m_name + ": la colonne calculée dépasserait la dernière colonne d'une feuille";
+            m_report.fail(BatchUsageError, m_name + ": la colonne calculée dépasserait la dernière colonne d'une feuille");
             return false;
         }
         std::vector<std::uint32_t> timeColumns;
@@ -123,22 +123,12 @@ public:
             writer.write(row);
         }
         writer.finish();
-        for (const std::string &said : writer.notes()) {
-            const std::string note = m_name + ':' + said;
-            m_outcome.notes.push_back(note);
-            if (m_options.errors)
-                *m_options.errors << "tempolix: " << note << '\n';
-        }
-
-        if (m_formulas) {
-            const std::string note = m_name + ": les formules sont écrites avec leur dernière valeur calculée";
-            m_outcome.notes.push_back(note);
-            if (m_options.errors)
-                *m_options.errors << "tempolix: " << note << '\n';
-        }
-        if (m_outcome.notComputed > 0 && m_options.errors)
-            *m_options.errors << m_name << ": " << notComputedSummary(m_outcome.notComputed, m_outcome.rows, stopped) << '\n';
-        m_outcome.status = m_outcome.notComputed > 0 ? BatchRowFailed : BatchOk;
+        for (const std::string &said : writer.notes())
+            m_report.note(m_name + ':' + said);
+        if (m_formulas)
+            m_report.note(m_name + ": les formules sont écrites avec leur dernière valeur calculée");
+        m_report.sayCount(stopped);
+        m_outcome.status = m_report.status();
         return true;
     }
 
@@ -156,16 +146,12 @@ private:
         return it != row.cells.end() && it->column == column ? &*it : nullptr;
     }
 
+    // Said as it comes: a workbook's rows are read one at a time.
     void report(std::uint32_t column, std::uint32_t rowIndex, const std::string &message)
     {
         ++m_outcome.notComputed;
-        std::string line = m_name + ':' + cellReference(column, rowIndex) + ": " + message;
-        if (m_outcome.firstMessages.size() < listFileMessagesKept)
-            m_outcome.firstMessages.push_back(line);
-        if (m_options.errors) {
-            line += '\n';
-            m_options.errors->write(line.data(), static_cast<std::streamsize>(line.size()));
-        }
+        m_report.rowMessage(cellReference(column, rowIndex), message);
+        m_report.flush();
     }
 
     // Reads an input cell; false, with the message, when it does not read.
@@ -318,6 +304,7 @@ private:
     const std::string &m_name;
     const ListFileOptions &m_options;
     ListFileOutcome &m_outcome;
+    JobReport m_report;
     bool m_typeTimes;
     RowRule m_rule;
     std::array<Field, 2> m_inputs;
@@ -339,23 +326,15 @@ ListFileOutcome csvToCsv(int inputFd, const std::string &inputName, OutputFile &
     std::ostream nowhere(nullptr);
     std::ostream &errors = options.errors ? *options.errors : nowhere;
     ListFileOutcome outcome;
-    BatchCounts counts;
     try {
         FdSource input(inputFd);
         FdSink sink(out.fd());
-        outcome.status = runBatch(batch, input, sink, errors, &counts);
+        runBatch(batch, input, sink, errors, &outcome);
     } catch (const ReadFailure &error) {
         return failedListFile(BatchUsageError, inputName + ": " + systemErrorText(error.code().value()), options);
     } catch (const WriteFailure &error) {
         return failedListFile(BatchRowFailed, out.path() + ": " + systemErrorText(error.code().value()), options);
     }
-    outcome.rows = counts.rows;
-    outcome.notComputed = counts.failed;
-    if (outcome.status == BatchUsageError) {
-        outcome.failure = std::move(counts.failure);
-        return outcome;
-    }
-    outcome.firstMessages = std::move(counts.firstMessages);
     return outcome;
 }
 
@@ -383,9 +362,9 @@ ListFileOutcome cellsToCells(int inputFd, ListFormat inputFormat, const std::str
         else
             writer = makeCsvWriter(out.fd(), out.path(), options.delimiter.value_or(','), computedFraction(options));
         SheetRun run(inputName, options, outcome, inputFormat == ListFormat::Csv);
-        // A usage error, found before the first row.
+        // A failure found before the first row, said and kept in the outcome.
         if (!run.run(*reader, *writer))
-            return failedListFile(outcome.status, std::move(outcome.failure), options);
+            return outcome;
     } catch (const SheetError &error) {
         return failedListFile(BatchRowFailed, error.message, options);
     } catch (const std::bad_alloc &) {

@@ -169,7 +169,7 @@ public:
         : m_options(options)
         , m_in(input, options.bufferSize, options.recordLimit)
         , m_out(output, options.bufferSize)
-        , m_errors(errors)
+        , m_report(options.inputName, &errors, m_outcome)
     {
     }
 
@@ -188,7 +188,7 @@ public:
             if (const std::optional<int> status = header(headerSize))
                 return *status;
         } else if (std::string error = planColumns(m_options, nullptr, m_layout.plan); !error.empty()) {
-            return usageError(std::move(error));
+            return m_report.fail(BatchUsageError, std::move(error));
         }
         m_layout.decimalMark = decimalMarkOfStart(std::string_view(start).substr(std::min(headerSize, start.size())),
                                                   start.size() < startSize, m_layout);
@@ -197,25 +197,13 @@ public:
 
         rows();
         m_out.flush();
-        if (m_failed > 0 && !m_out.closed()) {
-            const std::string text = m_options.inputName + ": " + notComputedSummary(m_failed, m_rows, m_stopped) + '\n';
-            m_errors.write(text.data(), static_cast<std::streamsize>(text.size()));
-        }
-        return m_failed > 0 ? BatchRowFailed : BatchOk;
+        // Nothing more is said to a reader that has gone.
+        if (!m_out.closed())
+            m_report.sayCount(m_stopped);
+        return m_report.status();
     }
 
-    BatchCounts counts() const { return {m_rows, m_failed, m_failure, m_firstMessages}; }
-
-private:
-    // A run that cannot go on: said, and kept for the outcome as it is.
-    int usageError(std::string failure)
-    {
-        m_errors << "tempolix: " << failure << '\n';
-        m_failure = std::move(failure);
-        return BatchUsageError;
-    }
-
-public:
+    ListFileOutcome &outcome() { return m_outcome; }
 
 private:
     using Notes = std::vector<std::pair<std::uint64_t, std::size_t>>;
@@ -247,7 +235,7 @@ private:
             std::string error = m_options.inputName + ": la ligne d'en-t\u00eate d\u00e9passe " + sizeText(m_options.recordLimit);
             if (unterminated)
                 error += " : le guillemet ouvert \u00e0 la ligne " + std::to_string(quoteLine) + " n'est pas ferm\u00e9";
-            return usageError(std::move(error));
+            return m_report.fail(BatchUsageError, std::move(error));
         }
 
         std::vector<std::string> names;
@@ -255,15 +243,14 @@ private:
         for (std::string_view cell : allCells(record, m_layout.delimiter))
             names.push_back(foldedName(cellValue(cell, scratch)));
         if (const std::string error = planColumns(m_options, &names, m_layout.plan); !error.empty())
-            return usageError(m_options.inputName + ": " + error);
+            return m_report.fail(BatchUsageError, m_options.inputName + ": " + error);
         m_out.append(record.text);
         if (unterminated) {
             // The input ends inside the header: a name added now would land in the open cell.
             m_out.append(record.lineEnd);
             m_out.flush();
-            const std::string message = m_options.inputName + ':' + std::to_string(quoteLine) + ": " + unterminatedQuote;
-            m_errors << message << '\n';
-            m_firstMessages.push_back(message);
+            m_report.rowMessage(quoteLine, unterminatedQuote);
+            m_report.flush();
             return BatchRowFailed;
         }
         if (!m_layout.plan.output) {
@@ -344,8 +331,8 @@ private:
         if (!block.notes.empty())
             report(block.messages, block.notes);
         m_line += block.lines;
-        m_rows += block.rows;
-        m_failed += block.failed;
+        m_outcome.rows += block.rows;
+        m_outcome.notComputed += block.failed;
         m_stopped = block.stopped;
         return !block.stopped && !m_out.closed();
     }
@@ -370,59 +357,48 @@ private:
         const std::string text = unterminated ? std::string(unterminatedQuote) : tooLongRecord(m_options.recordLimit);
         report(text, {{1 + (unterminated ? m_in.openQuoteLines() : 0), text.size()}});
         m_line += m_in.longRecordLines();
-        ++m_rows;
-        ++m_failed;
+        ++m_outcome.rows;
+        ++m_outcome.notComputed;
         m_stopped = m_options.strict;
         if (m_stopped)
             m_out.flush();
         return !m_stopped && !m_out.closed();
     }
 
-    // Writes messages of rows that did not compute, all in one piece: each
-    // note is the line it names (1 for the first line from m_line on) and
-    // where its text in `text` ends.
-    void report(const std::string &text, const Notes &notes)
+    // Says the messages of rows that did not compute, all in one piece:
+    // each note is the line it names (1 for the first line from m_line on)
+    // and where its text in `text` ends.
+    void report(std::string_view text, const Notes &notes)
     {
-        m_messages.clear();
         std::size_t from = 0;
         for (const auto &[at, end] : notes) {
-            char number[24];
-            m_messages += m_options.inputName;
-            m_messages += ':';
-            m_messages.append(number, std::to_chars(number, number + sizeof number, m_line + at - 1).ptr);
-            m_messages += ": ";
-            m_messages.append(text, from, end - from);
-            if (m_firstMessages.size() < listFileMessagesKept)
-                m_firstMessages.push_back(m_messages.substr(m_messages.rfind('\n') + 1));
-            m_messages += '\n';
+            m_report.rowMessage(m_line + at - 1, text.substr(from, end - from));
             from = end;
         }
-        m_errors.write(m_messages.data(), static_cast<std::streamsize>(m_messages.size()));
+        m_report.flush();
     }
 
     const BatchOptions &m_options;
     CsvInput m_in;
     OutputBuffer m_out;
-    std::ostream &m_errors;
     ListLayout m_layout;
     // The line the next record starts on.
     std::uint64_t m_line = 1;
-    std::uint64_t m_rows = 0;
-    std::uint64_t m_failed = 0;
     bool m_stopped = false;
-    std::string m_messages;
-    std::string m_failure;
-    std::vector<std::string> m_firstMessages;
+    ListFileOutcome m_outcome;
+    JobReport m_report;
 };
 
 } // namespace
 
 int runBatch(const BatchOptions &options, ByteSource &input, ByteSink &output, std::ostream &errors,
-             BatchCounts *counts)
+             ListFileOutcome *outcome)
 {
     ListRun run(options, input, output, errors);
     const int status = run.run();
-    if (counts)
-        *counts = run.counts();
+    if (outcome) {
+        *outcome = std::move(run.outcome());
+        outcome->status = status;
+    }
     return status;
 }

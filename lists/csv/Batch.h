@@ -17,7 +17,7 @@
 // for each row that does not compute and, when one did not, a last line that
 // counts them. A closed output ends the run quietly.
 int runBatch(const BatchOptions &options, ByteSource &input, ByteSink &output, std::ostream &errors,
-             BatchCounts *counts = nullptr);
+             ListFileOutcome *outcome = nullptr);
 
 // The decimal mark of computed times in a list of that delimiter whose own
 // times show none: ',' in a list of ';' or tabs (as a spreadsheet exports
