@@ -175,7 +175,10 @@ public:
 
     int run()
     {
-        const std::string start(m_in.start(startSize));
+        // Read ahead once: the delimiter is guessed from it before anything
+        // else is read, the decimal mark from what follows the header.
+        const std::string_view start = m_in.start(startSize);
+        const bool wholeList = start.size() < startSize;
         m_layout.mode = m_options.mode;
         m_layout.delimiter = m_options.delimiter ? *m_options.delimiter : guessDelimiter(start);
         m_in.setDelimiter(m_layout.delimiter);
@@ -183,15 +186,13 @@ public:
         if (m_in.hasBom())
             m_out.append(utf8Bom);
 
-        std::size_t headerSize = 0;
         if (m_options.header) {
-            if (const std::optional<int> status = header(headerSize))
+            if (const std::optional<int> status = header())
                 return *status;
         } else if (std::string error = planColumns(m_options, nullptr, m_layout.plan); !error.empty()) {
             return m_report.fail(BatchUsageError, std::move(error));
         }
-        m_layout.decimalMark = decimalMarkOfStart(std::string_view(start).substr(std::min(headerSize, start.size())),
-                                                  start.size() < startSize, m_layout);
+        m_layout.decimalMark = decimalMarkOfStart(m_in.restOfStart(), wholeList, m_layout);
         m_layout.commaIsDecimal = m_layout.delimiter != ',' || m_layout.decimalMark == ',';
         m_layout.recordLimit = m_options.recordLimit;
 
@@ -210,7 +211,7 @@ private:
 
     // Reads the header, finds the columns and writes it with the added
     // column's name; a status when the run ends there.
-    std::optional<int> header(std::size_t &headerSize)
+    std::optional<int> header()
     {
         std::string_view bytes;
         const CsvInput::Part part = m_in.nextRecord(bytes);
@@ -259,7 +260,6 @@ private:
         }
         m_out.append(record.lineEnd);
         m_line = reader.line();
-        headerSize = bytes.size();
         return std::nullopt;
     }
 

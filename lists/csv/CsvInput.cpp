@@ -31,6 +31,7 @@ bool CsvInput::fill()
     // Little room left behind the bytes: move them to the front; none even then: grow.
     if (m_begin > 0 && m_buffer.size() - m_end < m_buffer.size() / 4) {
         std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
+        m_dropped += m_begin;
         m_end -= m_begin;
         m_scanner.shift(m_begin);
         m_begin = 0;
@@ -50,7 +51,18 @@ std::string_view CsvInput::start(std::size_t size)
 {
     while (m_end - m_begin < size && fill()) {
     }
-    return std::string_view(m_buffer.data() + m_begin, std::min(size, m_end - m_begin));
+    const std::size_t length = std::min(size, m_end - m_begin);
+    m_startEnd = m_dropped + m_begin + length;
+    return std::string_view(m_buffer.data() + m_begin, length);
+}
+
+std::string_view CsvInput::restOfStart() const
+{
+    const std::uint64_t begin = m_dropped + m_begin;
+    // Empty where the header went past it, but never a view of nothing: the
+    // readers hand its bytes to memchr.
+    const std::size_t size = m_startEnd > begin ? static_cast<std::size_t>(m_startEnd - begin) : 0;
+    return std::string_view(m_buffer.data() + m_begin, size);
 }
 
 CsvInput::Part CsvInput::nextRecord(std::string_view &bytes)
@@ -107,6 +119,7 @@ CsvInput::Part CsvInput::nextLongPiece(std::string_view &bytes)
 {
     if (m_begin == m_end) {
         m_scanner.shift(m_begin);
+        m_dropped += m_begin;
         m_begin = m_end = 0;
         if (!fill()) {
             m_long = false;

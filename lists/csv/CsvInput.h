@@ -33,6 +33,10 @@ public:
     // shorter), read ahead; the view holds until the next call. Only before
     // anything else is read.
     std::string_view start(std::size_t size);
+    // Those of the bytes start() gave that are not handed out yet (those
+    // after the header), where they lie in the buffer: what is decided from
+    // the start reads it there, not a copy. The view holds until the next call.
+    std::string_view restOfStart() const;
     void setDelimiter(char delimiter) { m_scanner.setDelimiter(delimiter); }
 
     // One record; its view holds until the next call.
@@ -67,6 +71,10 @@ private:
     std::size_t m_end = 0;
     bool m_eof = false;
     bool m_bom = false;
+    // The bytes dropped from the buffer's front so far, and where the bytes
+    // start() gave end, both counted from the input's first byte.
+    std::uint64_t m_dropped = 0;
+    std::uint64_t m_startEnd = 0;
     // Stands where the bytes have been scanned to, at or after m_begin; no
     // record ends between m_begin and it.
     CsvScanner m_scanner;
