@@ -34,8 +34,10 @@ constexpr unsigned maxWorkers = 8;
 // Blocks are used again and again, so that their memory is allocated (and
 // its pages touched for the first time) once per run, not once per block.
 struct RowBlock {
-    // A copy of the records, for a worker: the reader refills its buffer meanwhile.
+    // A copy of the records, for a worker: the reader refills its buffer
+    // meanwhile; and whether the input's walk found them free of quotes.
     std::string records;
+    bool quoteFree = false;
     OutputBuffer output{0};
     // The messages of the rows that did not compute, one after the other;
     // for each, the line it names (counted from the block's first line as 1)
@@ -53,7 +55,7 @@ struct RowBlock {
 
 void computeRows(const ListLayout &layout, bool strict, std::string_view records, RowBlock &block)
 {
-    CsvReader reader(records, layout.delimiter);
+    CsvReader reader(records, layout.delimiter, block.quoteFree);
     // Room for the usual row's growth: thirteen bytes on some thirty.
     block.output.reset(records.size() + records.size() / 2);
     block.messages.clear();
@@ -297,6 +299,7 @@ private:
                     spare.emplace_back();
                 RowBlock block = std::move(spare.back());
                 spare.pop_back();
+                block.quoteFree = m_in.quoteFree();
                 if (!pool) {
                     computeRows(m_layout, m_options.strict, records, block);
                     going = deliver(block);

@@ -82,6 +82,7 @@ CsvInput::Part CsvInput::nextRecord(std::string_view &bytes)
         }
     }
     bytes = std::string_view(m_buffer.data() + m_begin, cut - m_begin);
+    m_quoteFree = m_scanner.quoteFreeFrom(m_begin);
     m_begin = cut;
     return Part::Records;
 }
@@ -101,6 +102,7 @@ CsvInput::Part CsvInput::nextRecords(std::string_view &bytes)
     if (cut == CsvScanner::none)
         return nextRecord(bytes);
     bytes = std::string_view(m_buffer.data() + m_begin, cut - m_begin);
+    m_quoteFree = m_scanner.quoteFreeFrom(m_begin);
     m_begin = cut;
     return Part::Records;
 }

@@ -45,6 +45,10 @@ public:
     // block's bytes (or after one longer record); its view holds until the
     // next call.
     Part nextRecords(std::string_view &bytes);
+    // Whether the records the last call handed out are known to hold no
+    // quote: their walk here looked for quotes in every byte, and a reader
+    // of them need not look again.
+    bool quoteFree() const { return m_quoteFree; }
 
     // Of a record handed out in pieces, up to the last piece: whether the
     // walk stands inside a quoted cell, and how many line breaks come before
@@ -78,6 +82,7 @@ private:
     // Stands where the bytes have been scanned to, at or after m_begin; no
     // record ends between m_begin and it.
     CsvScanner m_scanner;
+    bool m_quoteFree = false;
     bool m_long = false;
     std::uint64_t m_longLines = 0;
     std::uint64_t m_openQuoteLines = 0;

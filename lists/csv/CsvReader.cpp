@@ -55,6 +55,7 @@ void CsvScanner::shift(std::size_t count)
 {
     m_position -= count;
     m_lastOpening = m_lastOpening != none && m_lastOpening >= count ? m_lastOpening - count : none;
+    m_lastQuote = m_lastQuote != none && m_lastQuote >= count ? m_lastQuote - count : none;
     m_nextQuote = m_nextQuote != none && m_nextQuote >= count ? m_nextQuote - count : none;
     m_quoteFreeUntil = m_quoteFreeUntil > count ? m_quoteFreeUntil - count : 0;
 }
@@ -71,7 +72,8 @@ std::size_t CsvScanner::walk(const char *data, std::size_t end, bool firstOnly)
                 p = end;
                 break;
             }
-            p = static_cast<std::size_t>(static_cast<const char *>(quote) - data) + 1;
+            m_lastQuote = static_cast<std::size_t>(static_cast<const char *>(quote) - data);
+            p = m_lastQuote + 1;
             m_state = CsvState::AfterQuote;
             continue;
         }
@@ -79,6 +81,7 @@ std::size_t CsvScanner::walk(const char *data, std::size_t end, bool firstOnly)
             if (data[p] == '"') {
                 // Two quotes stand for one: still inside.
                 m_state = CsvState::Quoted;
+                m_lastQuote = p;
                 ++p;
                 continue;
             }
@@ -117,6 +120,7 @@ std::size_t CsvScanner::walk(const char *data, std::size_t end, bool firstOnly)
         const bool opens = quote == p ? m_state == CsvState::CellStart
                                       : data[quote - 1] == m_delimiter || data[quote - 1] == '\n';
         m_sawQuote = true;
+        m_lastQuote = quote;
         if (opens) {
             m_state = CsvState::Quoted;
             m_lastOpening = quote;
@@ -129,10 +133,15 @@ std::size_t CsvScanner::walk(const char *data, std::size_t end, bool firstOnly)
     return firstOnly ? none : lastEnd;
 }
 
-CsvReader::CsvReader(std::string_view records, char delimiter)
+CsvReader::CsvReader(std::string_view records, char delimiter, bool quoteFree)
     : m_data(records)
 {
     m_scanner.setDelimiter(delimiter);
+    // The input's walk has looked for quotes in these bytes already.
+    if (quoteFree) {
+        m_nextQuote = m_data.size();
+        return;
+    }
     const void *quote = std::memchr(m_data.data(), '"', m_data.size());
     m_nextQuote = quote ? static_cast<std::size_t>(static_cast<const char *>(quote) - m_data.data()) : m_data.size();
 }

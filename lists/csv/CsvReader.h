@@ -103,6 +103,9 @@ public:
     // started last has a quote in it up to where the walk stands.
     std::size_t lastOpeningQuote() const { return m_lastOpening; }
     bool sawQuote() const { return m_sawQuote; }
+    // Whether the bytes from `from` to where the walk stands hold no quote
+    // (false may also mean that it is not known).
+    bool quoteFreeFrom(std::size_t from) const { return m_lastQuote == none || m_lastQuote < from; }
     // The bytes before `count` were dropped from the front of the buffer.
     void shift(std::size_t count);
 
@@ -114,6 +117,8 @@ private:
     bool m_sawQuote = false;
     std::size_t m_position = 0;
     std::size_t m_lastOpening = none;
+    // The last quote the walk went past, of any kind; none before the first.
+    std::size_t m_lastQuote = none;
     // The next quote at or after the position, found once for many records;
     // none when not known.
     std::size_t m_nextQuote = none;
@@ -137,8 +142,9 @@ struct CsvRecord {
 class CsvReader
 {
 public:
-    // `records` must outlive the reader.
-    explicit CsvReader(std::string_view records, char delimiter);
+    // `records` must outlive the reader. `quoteFree`: they are known to hold
+    // no quote (CsvInput::quoteFree()), and are not searched for one.
+    explicit CsvReader(std::string_view records, char delimiter, bool quoteFree = false);
 
     // The next record; false at the end.
     bool next(CsvRecord &record);

@@ -192,7 +192,11 @@ void CsvGrammarTest::grammar()
         std::vector<Got> runs;
         std::string_view run;
         while (in.nextRecords(run) == CsvInput::Part::Records) {
-            CsvReader runReader(run, delimiter);
+            // A run said to hold no quote holds none, and its reader then
+            // does not look for one.
+            if (in.quoteFree())
+                QVERIFY2(run.find('"') == std::string_view::npos, "a run said to hold no quote holds one");
+            CsvReader runReader(run, delimiter, in.quoteFree());
             while (runReader.next(record)) {
                 runs.push_back({std::string(record.text), std::string(record.lineEnd), record.unterminated});
             }
