@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
@@ -19,10 +20,33 @@ int processId()
     return _getpid();
 }
 
+namespace {
+
+// A descriptor of a file opened with its deletion shared: a console's Ctrl+C
+// removes the files listed as temporary (TemporaryFiles.h) while a thread
+// may still write them, which a file opened without that sharing refuses.
+// Not handed down to a program started meanwhile (no inheritable handle).
+int openSharingDeletion(const std::string &path, DWORD access, DWORD creation, int flags)
+{
+    const HANDLE file = CreateFileW(wideText(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        errno = errnoOfWindows(GetLastError());
+        return -1;
+    }
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), flags | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(file);
+        errno = EMFILE;
+    }
+    return fd;
+}
+
+} // namespace
+
 int createNewFile(const std::string &path)
 {
-    return ::_wopen(wideText(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                    _S_IREAD | _S_IWRITE);
+    return openSharingDeletion(path, GENERIC_WRITE, CREATE_NEW, _O_WRONLY);
 }
 
 int moveFile(const std::string &from, const std::string &to, bool overwrite)
@@ -36,6 +60,15 @@ int moveFile(const std::string &from, const std::string &to, bool overwrite)
 
 std::FILE *openStream(const std::string &path, const char *mode)
 {
+    // A file written anew and read back is one a run lists as temporary
+    // (an .ods's content beside its output).
+    if (std::string_view(mode) == "w+b") {
+        const int fd = openSharingDeletion(path, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, _O_RDWR);
+        std::FILE *stream = fd < 0 ? nullptr : ::_fdopen(fd, mode);
+        if (fd >= 0 && !stream)
+            ::_close(fd);
+        return stream;
+    }
     return ::_wfopen(wideText(path).c_str(), wideText(mode).c_str());
 }
 

@@ -4,6 +4,7 @@
 #include "Messages.h"
 #include "MutedErrors.h"
 #include "OutputFile.h"
+#include "TemporaryFiles.h"
 
 #include <cctype>
 #include <cerrno>
@@ -112,6 +113,10 @@ public:
             // The library prints its failures itself ("[ERROR] workbook_close(): ..."):
             // they are said here, in the program's words.
             const MutedErrors muted;
+            // It writes the output through a file of its own, which a signal
+            // that came meanwhile could not always remove (on Windows, a file
+            // open without its deletion shared): taken once it is closed.
+            const SignalsHeldBack held;
             error = workbook_close(m_workbook);
         }
         const int system = errno;

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "ListFile.h"
 #include "Messages.h"
+#include "TemporaryFiles.h"
 #include "WideText.h"
 #include "WindowsErrors.h"
 
@@ -91,6 +92,9 @@ void prepareStandardStreams()
 int runWorkbookCommand(int, char *[], int count, const char *const *utf8Arguments)
 {
     prepareStandardStreams();
+    // A run ended by Ctrl+C or its console closing leaves no temporary
+    // file, as one that fails.
+    removeTemporaryFilesOnSignals();
     return runCommandLine(count, utf8Arguments, runListFile);
 }
 
