@@ -322,6 +322,44 @@ class InstalledProgram(unittest.TestCase):
                 self.assertEqual((done.returncode, done.stdout, done.stderr),
                                  (status, out.encode(), err))
 
+    def test_ctrl_c_leaves_no_temporary_file(self):
+        # A list long enough to be cut short while it is written: Ctrl+C in
+        # the console, which Wine receives as SIGINT to the command's process
+        # group, as a terminal sends it, and hands the program as the
+        # console's Ctrl+C event. The hidden output (and an .ods's content
+        # beside it) goes, the status says the run was cut short.
+        if self.layout != "us":
+            self.skipTest("the keyboard layout plays no part in a console's Ctrl+C")
+        folder = self.prefix.host_path("C:\\users\\ctrl-c")
+        os.makedirs(folder)
+        self.addCleanup(shutil.rmtree, folder, True)
+        rows = ("08:%02d:%02d,250;09:%02d:%02d,500\n" % (i % 60, i % 60, i % 60, i * 7 % 60) for i in range(1200000))
+        with open(os.path.join(folder, "course.csv"), "w") as file:
+            file.write("depart;arrivee\n" + "".join(rows))
+        com = os.path.join(os.path.dirname(self.exe), "tempolix.com")
+        for output in ("out.csv", "out.xlsx", "out.ods"):
+            with self.subTest(output):
+                command = WineProgram(self.prefix, com, ["net", "--sheet", "course.csv", "-o", output], cwd=folder)
+                try:
+                    hidden = []
+                    deadline = time.monotonic() + 30
+                    while not hidden and command.running() and time.monotonic() < deadline:
+                        hidden = [name for name in os.listdir(folder) if name.startswith(".")]
+                        time.sleep(0.005)
+                    self.assertTrue(hidden, "no hidden output seen: %s" % command.output())
+                    os.killpg(command.process.pid, signal.SIGINT)
+                    status = command.wait_exit(30)
+                    self.assertEqual(sorted(os.listdir(folder)), ["course.csv"], "left from %s" % hidden)
+                    # Wine's exit status is the low byte of Windows's, here
+                    # STATUS_CONTROL_C_EXIT (0xC000013A); Wine's own handler
+                    # would end the program with 0.
+                    self.assertEqual(status, 0x3A, command.output())
+                finally:
+                    command.close()
+                    for name in os.listdir(folder):
+                        if name != "course.csv":
+                            os.remove(os.path.join(folder, name))
+
 
 class Uninstalling(unittest.TestCase):
     """The silent uninstall takes away what the install put in: the folder,
