@@ -9,6 +9,12 @@ void removeTemporaryFilesOnSignals()
 {
 }
 
-SignalsHeldBack::SignalsHeldBack() = default;
+// Nothing held: the members the other platforms keep the signal mask in
+// stay unused.
+SignalsHeldBack::SignalsHeldBack()
+{
+    static_cast<void>(m_held);
+    static_cast<void>(m_previous);
+}
 
 SignalsHeldBack::~SignalsHeldBack() = default;
