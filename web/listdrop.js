@@ -107,8 +107,14 @@
       done({ report: UTF8ToString(Module._tempolix_list_failure(0)), warning: true, bytes: null });
   }
 
+  // No list while one is computed or a box is up, nor once the program has
+  // ended (Cancel in the error box).
+  function refused() {
+    return computing || box.open || byId('ErrorBox').open || !byId('Form1');
+  }
+
   function compute(file) {
-    if (computing || box.open || !isList(file.name))
+    if (refused() || !isList(file.name))
       return;
     computing = true;
     document.documentElement.classList.add('computing');
@@ -134,7 +140,7 @@
     if (!transfer)
       return;
     event.preventDefault();
-    transfer.dropEffect = transfer.items.length === 1 && !computing ? 'copy' : 'none';
+    transfer.dropEffect = transfer.items.length === 1 && !refused() ? 'copy' : 'none';
   }, true);
   document.addEventListener('drop', function (event) {
     var transfer = oneFile(event);
@@ -151,7 +157,7 @@
   document.addEventListener('keydown', function (event) {
     if (event.ctrlKey && !event.altKey && !event.shiftKey && !event.metaKey && event.code === 'KeyO') {
       event.preventDefault();
-      if (!computing && !box.open)
+      if (!refused())
         chooser.click();
     }
   });

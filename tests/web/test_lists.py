@@ -205,6 +205,33 @@ class Lists(PageCase):
                          'file:tempolix.html')
         self.assertEqual(os.listdir(self.downloads), ['course.txt'])
 
+    def test_refused_while_busy_or_ended(self):
+        # A second list while one is computed, as on the window: only the
+        # first is answered.
+        big = os.path.join(self.downloads, 'grande.csv')
+        with open(big, 'w', encoding='utf-8') as out:
+            out.write('Départ;Arrivée\n' + '09:00:00;09:30:00,5\n' * 200000)
+        self.drop(big)
+        self.drop(os.path.join(WORKBOOKS, 'course.ods'))
+        self.assertEqual(self.downloaded()[0], 'grande-net.csv')
+        self.assertEqual(self.report()['text'].splitlines()[0], '200000 lignes calculées sur 200000.')
+        self.answer('click')
+        time.sleep(0.5)
+        self.assertFalse(self.page.evaluate("document.getElementById('ListBox').open"))
+        # Nor while the error box is up, nor once Cancel has ended the program.
+        self.select_mode(0)
+        self.type('us', '100000000\rn.')
+        self.assertIsNotNone(self.read()['box'])
+        self.drop(os.path.join(WORKBOOKS, 'course.ods'))
+        time.sleep(0.5)
+        self.assertFalse(self.page.evaluate("document.getElementById('ListBox').open"))
+        self.click('ErrorCancel')
+        self.assertTrue(self.read()['ended'])
+        self.drop(os.path.join(WORKBOOKS, 'course.ods'))
+        time.sleep(0.5)
+        self.assertFalse(self.page.evaluate("document.getElementById('ListBox').open"))
+        self.assertEqual(sorted(os.listdir(self.downloads)), ['grande-net.csv', 'grande.csv'])
+
     def test_nothing_leaves_the_machine(self):
         self.drop(os.path.join(WORKBOOKS, 'course.ods'))
         self.downloaded()
