@@ -9,6 +9,7 @@
   var byId = function (id) { return document.getElementById(id); };
   var box = byId('ListBox');
   var chooser = byId('ListFile');
+  // The worker, once a list has asked for it: a promise of it.
   var worker = null;
   var computing = false;
   var focusBeforeBox = null;
@@ -25,20 +26,29 @@
   }
 
   // Started on the first list: until then the module is only text in the
-  // page, and costs the typing nothing.
+  // page (its script gzipped, in base64: web/embed.js), and costs the
+  // typing nothing. Unpacked by the browser's own gzip.
   function listsWorker() {
     if (!worker) {
-      var script = new Blob([byId('ListsModule').textContent], { type: 'text/javascript' });
-      var url = URL.createObjectURL(script);
-      worker = new Worker(url);
-      URL.revokeObjectURL(url);
-      worker.onmessage = function (event) { done(event.data); };
-      // A module that failed (out of memory past its bound, say) is
-      // dropped; the next list starts a fresh one.
-      worker.onerror = function (event) {
-        event.preventDefault();
-        failed();
-      };
+      var packed = atob(byId('ListsModule').textContent);
+      var bytes = new Uint8Array(packed.length);
+      for (var i = 0; i < packed.length; ++i)
+        bytes[i] = packed.charCodeAt(i);
+      var script = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+      worker = new Response(script, { headers: { 'Content-Type': 'text/javascript' } }).blob()
+        .then(function (blob) {
+          var url = URL.createObjectURL(blob);
+          var started = new Worker(url);
+          URL.revokeObjectURL(url);
+          started.onmessage = function (event) { done(event.data); };
+          // A module that failed (out of memory past its bound, say) is
+          // dropped; the next list starts a fresh one.
+          started.onerror = function (event) {
+            event.preventDefault();
+            failed();
+          };
+          return started;
+        });
     }
     return worker;
   }
@@ -101,7 +111,7 @@
 
   function failed() {
     if (worker)
-      worker.terminate();
+      worker.then(function (started) { started.terminate(); }, function () {});
     worker = null;
     if (computing)
       done({ report: UTF8ToString(Module._tempolix_list_failure(0)), warning: true, bytes: null });
@@ -120,9 +130,8 @@
     document.documentElement.classList.add('computing');
     // The mode at the drop, as the window takes it.
     var mode = Module._tempolix_state(0);
-    var lists = listsWorker();
-    file.arrayBuffer().then(function (bytes) {
-      lists.postMessage({ name: file.name, mode: mode, bytes: bytes }, [bytes]);
+    Promise.all([listsWorker(), file.arrayBuffer()]).then(function (ready) {
+      ready[0].postMessage({ name: file.name, mode: mode, bytes: ready[1] }, [ready[1]]);
     }, failed);
   }
 

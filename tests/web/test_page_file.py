@@ -11,11 +11,11 @@ import keyboard
 from case import PageCase
 from window import Window, page_path
 
-# The typing page, and the list module's script that it carries as text
-# (compiled only when a list comes).
+# The typing page, and the list module's script that it carries as packed
+# text (unpacked and compiled only when a list comes).
 SIZE_BUDGET = 300 * 1024
-LISTS_BUDGET = 1536 * 1024
-LISTS_MODULE = re.compile(r'<script type="text/plain" id="ListsModule">(.*?)</script>', re.S)
+LISTS_BUDGET = 768 * 1024
+LISTS_MODULE = re.compile(r'<script type="text/plain" id="ListsModule"[^>]*>(.*?)</script>', re.S)
 
 
 def luminance(rgb):
