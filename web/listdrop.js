@@ -130,7 +130,16 @@
     document.documentElement.classList.add('computing');
     // The mode at the drop, as the window takes it.
     var mode = Module._tempolix_state(0);
-    Promise.all([listsWorker(), file.arrayBuffer()]).then(function (ready) {
+    var lists;
+    try {
+      lists = listsWorker();
+    } catch (error) {
+      // A browser without the gzip streams, say: no list, and the page
+      // goes on.
+      failed();
+      return;
+    }
+    Promise.all([lists, file.arrayBuffer()]).then(function (ready) {
       ready[0].postMessage({ name: file.name, mode: mode, bytes: ready[1] }, [ready[1]]);
     }, failed);
   }

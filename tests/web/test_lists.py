@@ -232,6 +232,19 @@ class Lists(PageCase):
         self.assertFalse(self.page.evaluate("document.getElementById('ListBox').open"))
         self.assertEqual(sorted(os.listdir(self.downloads)), ['grande-net.csv', 'grande.csv'])
 
+    def test_module_that_cannot_start(self):
+        # A browser without gzip streams: the window's box for an unexpected
+        # error, and the next list starts the module afresh.
+        self.page.evaluate('window.keptStreams = DecompressionStream; DecompressionStream = undefined')
+        self.drop(os.path.join(WORKBOOKS, 'course.csv'))
+        box = self.report()
+        self.assertEqual((box['text'], box['warning']), ('Aucun fichier écrit : erreur inattendue.', True))
+        self.answer('click')
+        self.page.evaluate('DecompressionStream = window.keptStreams')
+        self.drop(os.path.join(WORKBOOKS, 'course.csv'))
+        self.assertEqual(self.downloaded()[0], 'course-net.csv')
+        self.assertEqual(self.report()['text'].splitlines()[0], '2 lignes calculées sur 3.')
+
     def test_nothing_leaves_the_machine(self):
         self.drop(os.path.join(WORKBOOKS, 'course.ods'))
         self.downloaded()
