@@ -3,6 +3,7 @@
 #include "Batch.h"
 #include "ByteStreams.h"
 #include "Messages.h"
+#include "NumberText.h"
 #include "TimeLayout.h"
 #include "TimeReading.h"
 
@@ -71,7 +72,7 @@ private:
     void writeNumber(double value)
     {
         char text[32];
-        const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+        const auto end = shortestText(text, text + sizeof text, value).ptr;
         writeText(std::string_view(text, static_cast<std::size_t>(end - text)));
     }
 

@@ -291,7 +291,7 @@ struct OdsReader::Parse : XmlHandler {
             } else if (inParagraph && text == "s") {
                 const std::uint64_t count = countOf(officeAttribute(attributes, xmlns::text, "c"));
                 if (textCell)
-                    appendText(std::string(std::min<std::uint64_t>(count, 1000), ' '));
+                    appendText(std::string(static_cast<std::size_t>(std::min<std::uint64_t>(count, 1000)), ' '));
             } else if (inParagraph && text == "tab") {
                 if (textCell)
                     appendText("\t");

@@ -1,6 +1,7 @@
 #include "SheetWriters.h"
 
 #include "Messages.h"
+#include "NumberText.h"
 #include "OutputFile.h"
 #include "TemporaryFiles.h"
 
@@ -125,7 +126,7 @@ void appendAttribute(std::string &out, std::string_view text)
 void appendNumber(std::string &out, double value)
 {
     char text[32];
-    out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+    out.append(text, shortestText(text, text + sizeof text, value).ptr);
 }
 
 // A duration as the format's attribute holds it: "PT09H01M59.999S".

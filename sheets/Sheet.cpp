@@ -1,5 +1,7 @@
 #include "Sheet.h"
 
+#include "NumberText.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -8,7 +10,7 @@ bool readNumber(std::string_view text, double &value)
 {
     if (text.starts_with('+'))
         text.remove_prefix(1);
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, ec] = numberFromText(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 

@@ -6,6 +6,7 @@
 #include "CsvSheetReader.h"
 #include "ListRow.h"
 #include "Messages.h"
+#include "NumberText.h"
 #include "OdsReader.h"
 #include "OutputFile.h"
 #include "SheetWriters.h"
@@ -27,7 +28,7 @@ std::string headerText(const SheetCell &cell)
         return cell.text;
     if (cell.kind == CellKind::Number) {
         char text[32];
-        return std::string(text, std::to_chars(text, text + sizeof text, cell.number).ptr);
+        return std::string(text, shortestText(text, text + sizeof text, cell.number).ptr);
     }
     return {};
 }
@@ -185,7 +186,7 @@ private:
         case CellKind::Number: {
             char text[32];
             error += "le nombre ";
-            error.append(text, std::to_chars(text, text + sizeof text, cell->number).ptr);
+            error.append(text, shortestText(text, text + sizeof text, cell->number).ptr);
             error += field == Field::EditNet ? " n'est pas un temps net" : " n'est pas une heure";
             error += " (la cellule n'a pas de format d'heure)";
             return false;
@@ -250,7 +251,8 @@ private:
             if (target->kind == CellKind::Text || target->kind == CellKind::Error)
                 value = target->text;
             else if (target->kind == CellKind::Number)
-                value = std::string_view(number, std::to_chars(number, number + sizeof number, target->number).ptr);
+                value = std::string_view(number, static_cast<std::size_t>(
+                    shortestText(number, number + sizeof number, target->number).ptr - number));
             report(m_outputColumn, row.index, unnamedCellTaken(m_computed, m_outputColumn, value));
             return false;
         }

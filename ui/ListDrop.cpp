@@ -2,6 +2,7 @@
 
 #include "ErrorReport.h"
 #include "ListModule.h"
+#include "ListReport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,22 +19,6 @@
 #include <string>
 
 namespace {
-// Plain text: a row message quotes the cell as it was, markup included.
-QString lines(const std::vector<std::string> &texts)
-{
-    QString result;
-    for (const std::string &text : texts)
-        result += u'\n' + QString::fromStdString(text);
-    return result;
-}
-
-// "ligne" and "lignes": French counts 0 and 1 as singular.
-QString rowsComputed(std::uint64_t count)
-{
-    return count < 2 ? QStringLiteral("%1 ligne calculée").arg(count)
-                     : QStringLiteral("%1 lignes calculées").arg(count);
-}
-
 // A path as the list code takes it: in the file system's encoding, which on
 // Windows the list code takes as UTF-8 (encodeName would give the ANSI code
 // page there, in which an accented name comes out as another name).
@@ -82,32 +67,8 @@ ListOutput listOutputFor(const QString &chosen, const QString &input)
 
 ListReport listReport(const ListFileOutcome &outcome, const QString &output)
 {
-    if (!outcome.failure.empty()) {
-        return {QMessageBox::Warning,
-                QStringLiteral("Aucun fichier écrit : %1.").arg(QString::fromStdString(outcome.failure))};
-    }
-    if (outcome.rows == 0) {
-        return {QMessageBox::Warning,
-                QStringLiteral("La liste n'a aucune ligne à calculer. Écrit : %1.").arg(QFileInfo(output).fileName())};
-    }
-    const std::uint64_t computed = outcome.rows - outcome.notComputed;
-    QString text = QStringLiteral("%1 sur %2.\nÉcrit : %3.")
-                       .arg(rowsComputed(computed))
-                       .arg(outcome.rows)
-                       .arg(QFileInfo(output).fileName());
-    text += lines(outcome.notes);
-    if (outcome.notComputed == 0)
-        return {QMessageBox::Information, text};
-
-    text += outcome.notComputed == 1 ? QStringLiteral("\n\nLa ligne non calculée :")
-                                     : QStringLiteral("\n\nLes lignes non calculées :");
-    text += lines(outcome.firstMessages);
-    const std::uint64_t shown = outcome.firstMessages.size();
-    if (outcome.notComputed > shown) {
-        const std::uint64_t more = outcome.notComputed - shown;
-        text += more == 1 ? QStringLiteral("\net 1 autre.") : QStringLiteral("\net %1 autres.").arg(more);
-    }
-    return {QMessageBox::Warning, text};
+    const ListReportText report = listReportText(outcome, QFileInfo(output).fileName().toStdString());
+    return {report.warning ? QMessageBox::Warning : QMessageBox::Information, QString::fromStdString(report.text)};
 }
 
 ListDrop::ListDrop(QWidget &window, const CalculatorState &state)
@@ -175,7 +136,7 @@ void ListDrop::saveAndCompute(const QString &input, CalcMode mode)
         const TempolixLists *lists = loadListModule(missing);
         if (!lists) {
             m_asking = false;
-            report({QMessageBox::Warning, QStringLiteral("Aucun fichier écrit : %1.").arg(missing)});
+            report({QMessageBox::Warning, QString::fromStdString(listFailureText(missing.toStdString()))});
             return;
         }
         QFileDialog dialog(&m_window, QStringLiteral("Enregistrer la liste calculée"), proposedSavePath(input, mode),
@@ -219,10 +180,10 @@ void ListDrop::saveAndCompute(const QString &input, CalcMode mode)
         m_worker->start();
     } catch (const std::exception &error) {
         m_asking = false;
-        report({QMessageBox::Warning, QStringLiteral("Aucun fichier écrit : %1.").arg(QString::fromUtf8(error.what()))});
+        report({QMessageBox::Warning, QString::fromStdString(listFailureText(error.what()))});
     } catch (...) {
         m_asking = false;
-        report({QMessageBox::Warning, QStringLiteral("Aucun fichier écrit : erreur inattendue.")});
+        report({QMessageBox::Warning, QString::fromStdString(listFailureText("erreur inattendue"))});
     }
 }
 

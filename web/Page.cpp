@@ -2,6 +2,8 @@
 // the window's event loop calls the handlers. An error that leaves a handler
 // is caught here and its message handed back to the script, which shows the
 // error box.
+#include "ListFileBasics.h"
+#include "ListReport.h"
 #include "NumberPattern.h"
 #include "PageControls.h"
 #include "TForm1.h"
@@ -91,7 +93,8 @@ EMSCRIPTEN_KEEPALIVE void tempolix_set_thousands_separator(const char *separator
     setThousandsSeparator(separator);
 }
 
-// The calculator state, for the tests: mode, departure, arrival, net.
+// The calculator state: mode, departure, arrival, net (the mode also for a
+// dropped list, the rest for the tests).
 EMSCRIPTEN_KEEPALIVE int tempolix_state(int which)
 {
     switch (which) {
@@ -104,5 +107,28 @@ EMSCRIPTEN_KEEPALIVE int tempolix_state(int which)
     default:
         return form.state.MsNet;
     }
+}
+}
+
+extern "C" {
+
+// Whether a file's name is that of a list the page computes (.csv, .xlsx,
+// .ods in any case), as for a drop on the window.
+EMSCRIPTEN_KEEPALIVE int tempolix_is_list(const char *name)
+{
+    return listFormatOf(name).has_value() ? 1 : 0;
+}
+}
+
+extern "C" {
+
+// The report of a list that the list module could not answer (its worker
+// failed), as the window's box says it: for why, or an unexpected error
+// when null. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char *tempolix_list_failure(const char *why)
+{
+    static std::string report;
+    report = listFailureText(why ? why : "erreur inattendue");
+    return report.c_str();
 }
 }

@@ -2,10 +2,15 @@
 """The page in Firefox ESR, headless, over WebDriver BiDi: a second engine,
 whose key events and key codes are its own. The start-up state, the worked
 example with Enter, the tens-digit refusal, a net time's short form, the
-error box answered by OK and by Cancel, and the mode chosen by a click and
-by the arrow keys."""
+error box answered by OK and by Cancel, the mode chosen by a click and by
+the arrow keys, and a list dropped on the page (a drop event of the page's
+own, with the file's bytes: the list module's worker started from the
+page's text and its report box)."""
 
+import base64
 import json
+import os
+import time
 import unittest
 
 from firefox import Firefox
@@ -94,6 +99,26 @@ class FirefoxPage(unittest.TestCase):
         self.assertEqual(state['mode'], 1)
         self.assertEqual(state['arrivee'], ['', False, True])
         self.assertEqual(state['focused'], 'EditDepart')
+
+    def test_list_dropped(self):
+        path = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'sheets', 'fixtures', 'course.ods')
+        with open(path, 'rb') as workbook:
+            data = base64.b64encode(workbook.read()).decode()
+        self.firefox.evaluate(f"""(() => {{
+          const bytes = Uint8Array.from(atob('{data}'), c => c.charCodeAt(0));
+          const transfer = new DataTransfer();
+          transfer.items.add(new File([bytes], 'course.ods'));
+          document.getElementById('EditDepart').dispatchEvent(
+            new DragEvent('drop', {{ dataTransfer: transfer, bubbles: true, cancelable: true }}));
+        }})()""")
+        deadline = time.monotonic() + 30
+        text = None
+        while not text and time.monotonic() < deadline:
+            text = self.firefox.evaluate(
+                "document.getElementById('ListBox').open ? document.getElementById('ListBox').dataset.text : ''")
+            time.sleep(0.05)
+        self.assertEqual(text.splitlines()[:2], ['4 lignes calculées sur 5.', 'Écrit : course-net.ods.'])
+
 
 
 if __name__ == '__main__':
