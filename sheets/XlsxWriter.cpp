@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <string_view>
 #include <xlsxwriter.h>
 
 #ifdef _WIN32
@@ -93,6 +94,7 @@ public:
 
     void write(const SheetRow &row) override
     {
+        const long errorsFrom = errorRowStart(row);
         for (const SheetCell &cell : row.cells) {
             const auto r = static_cast<lxw_row_t>(row.index);
             const auto c = static_cast<lxw_col_t>(cell.column);
@@ -102,7 +104,8 @@ public:
                 break;
             case CellKind::Error:
                 // The library writes no error value: a formula of the error
-                // itself gives it, its last value the error's text.
+                // itself gives it, its last value the error's text, which
+                // markErrors() then types as an error.
                 if (isFormulaError(cell.text)) {
                     error = worksheet_write_formula_str(m_sheet, r, c, cell.text.c_str(), nullptr, cell.text.c_str());
                     break;
@@ -129,6 +132,8 @@ public:
             if (error != LXW_NO_ERROR)
                 throw SheetError{m_name + ": " + cellReference(cell.column, row.index) + ": " + errorText(error)};
         }
+        if (errorsFrom >= 0)
+            markErrors(errorsFrom);
         failIfRowsUnwritten();
     }
 
@@ -203,6 +208,53 @@ private:
                               + " caractères coupé aux 32 767 que garde une cellule .xlsx");
         }
         return worksheet_write_string(m_sheet, r, c, cell.text.substr(0, cut).c_str(), nullptr);
+    }
+
+    // Where a row holding an error cell starts in the file of the sheet's
+    // rows, the rows before it written there; -1 for a row without one, or
+    // without that file.
+    long errorRowStart(const SheetRow &row)
+    {
+        bool errors = false;
+        for (const SheetCell &cell : row.cells)
+            errors = errors || (cell.kind == CellKind::Error && isFormulaError(cell.text));
+        if (!errors || !m_sheet->optimize_tmpfile)
+            return -1;
+        lxw_worksheet_write_single_row(m_sheet);
+        return std::ftell(m_sheet->optimize_tmpfile);
+    }
+
+    // The library writes a formula's last value as a text (t="str"), which
+    // the spreadsheets that do not compute the formula again on opening
+    // (LibreOffice, for a workbook its maker says is Excel's) take as the
+    // text "#DIV/0!", and openpyxl reads as a text. Its row written to the
+    // sheet's file, each such cell is marked as holding an error (t="e"),
+    // two spaces keeping the row's length: every formula of a row this
+    // writes is an error's. A row is at most a few megabytes.
+    void markErrors(long start)
+    {
+        std::FILE *rows = m_sheet->optimize_tmpfile;
+        lxw_worksheet_write_single_row(m_sheet);
+        const long end = std::ftell(rows);
+        if (start < 0 || end < start || std::fseek(rows, start, SEEK_SET) != 0) {
+            m_rowsError = errno != 0 ? errno : EIO;
+            return;
+        }
+        std::string xml(static_cast<std::size_t>(end - start), '\0');
+        if (std::fread(xml.data(), 1, xml.size(), rows) != xml.size()) {
+            m_rowsError = errno != 0 ? errno : EIO;
+            return;
+        }
+        constexpr std::string_view asText = R"( t="str"><f>)";
+        constexpr std::string_view asError = R"( t="e"  ><f>)";
+        static_assert(asText.size() == asError.size());
+        for (std::size_t at = xml.find(asText); at != std::string::npos; at = xml.find(asText, at + asText.size()))
+            xml.replace(at, asError.size(), asError);
+        // Back to where the row starts: a stream changes from reading to
+        // writing only through a seek.
+        if (std::fseek(rows, start, SEEK_SET) != 0 || std::fwrite(xml.data(), 1, xml.size(), rows) != xml.size()
+            || std::fseek(rows, end, SEEK_SET) != 0)
+            m_rowsError = errno != 0 ? errno : EIO;
     }
 
     // The library closes the file that holds a sheet's rows only when it
