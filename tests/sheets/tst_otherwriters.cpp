@@ -257,6 +257,7 @@ void OtherWritersTest::computedAsLibreOfficeReads_data()
 {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("isoTimes");
     const QStringList sources{
         // XlsxWriter, run here: shared strings and rich text; then inline
         // strings, rows written as they come, and the 1904 date system.
@@ -265,12 +266,15 @@ void OtherWritersTest::computedAsLibreOfficeReads_data()
         // as ISO texts (t="d") and strings in the cells; .ods, its times
         // plain numbers, its dates numbers or dates.
         "sheetjs.xlsx", "sheetjs-dates-inline.xlsx", "sheetjs.ods", "sheetjs-dates.ods",
+        // SheetJS given times and dates as JavaScript's Dates: ISO texts,
+        // the times on day 0.
+        "sheetjs-times-dates.xlsx",
         // exceljs: its styles, a shared formula, rich text; its streaming
         // writer's inline strings.
         "exceljs.xlsx", "exceljs-stream.xlsx"};
     for (const QString &source : sources) {
         for (const char *written : {"xlsx", "ods"})
-            QTest::addRow("%s to %s", qPrintable(source), written) << source << QString(written);
+            QTest::addRow("%s to %s", qPrintable(source), written) << source << QString(written) << source.contains("times-dates");
     }
 }
 
@@ -278,6 +282,7 @@ void OtherWritersTest::computedAsLibreOfficeReads()
 {
     QFETCH(QString, source);
     QFETCH(QString, written);
+    QFETCH(bool, isoTimes);
     if (m_soffice.isEmpty())
         QSKIP("LibreOffice (soffice) is not installed: tools/packages.d/sheets.txt installs it");
     QTemporaryDir dir;
@@ -357,6 +362,11 @@ void OtherWritersTest::computedAsLibreOfficeReads()
             // its own ("09:00:10.037" for "9:00:10.037"): the same time.
             if (shownTime(shown) >= 0 && shownTime(shown) == shownTime(expected))
                 shown = expected;
+            // LibreOffice 7.4 reads an ISO text's time (t="d") without the
+            // fraction of its second, which is kept here: the same second.
+            if (isoTimes && shownTime(shown) >= 0 && shownTime(expected) >= 0 && shownTime(shown) / 1000 == shownTime(expected) / 1000
+                && shownTime(expected) % 1000 == 0)
+                shown = expected;
             if (sameNumber(shown, expected))
                 shown = expected;
             // A date likewise ("2027-06-06" for SheetJS's "06/06/27").
@@ -372,8 +382,12 @@ void OtherWritersTest::computedAsLibreOfficeReads()
                 shown = expected;
             QCOMPARE(QString::fromStdString(reference) + ' ' + shown, QString::fromStdString(reference) + ' ' + expected);
         }
-        const qint64 departure = shownTime(before.value(2));
-        const qint64 arrival = shownTime(before.value(3));
+        // Where LibreOffice reads the input's times to the second only, the
+        // times as it reads them in the list written, to the second as
+        // above.
+        const QStringList &times = isoTimes ? after : before;
+        const qint64 departure = shownTime(times.value(2));
+        const qint64 arrival = shownTime(times.value(3));
         QString net = before.value(6);
         if (departure >= 0 && arrival >= 0 && net.isEmpty()) {
             net = shownNet(arrival - departure);
