@@ -210,6 +210,18 @@ bool sameNumber(QString a, QString b)
     return okA && okB && x != 0 && std::abs(x - y) <= 1.01 * std::pow(10.0, std::floor(std::log10(std::abs(x))) - 14);
 }
 
+// The last unit a time shows, in milliseconds ("9:31:05" a second,
+// "09:00:30.09" ten milliseconds); an ISO text's time shows a second in
+// LibreOffice 7.4 whatever its format.
+qint64 shownUnit(const QString &shown, const QString &times)
+{
+    const qsizetype point = std::max(shown.lastIndexOf('.'), shown.lastIndexOf(','));
+    if (times == "iso" || point < shown.lastIndexOf(':'))
+        return 1000;
+    const qsizetype digits = shown.size() - point - 1;
+    return digits >= 3 ? 1 : digits == 2 ? 10 : 100;
+}
+
 // A net time as the computed column shows it: cut to the hundredth, its sign
 // in front where it is negative.
 QString shownNet(qint64 ms)
@@ -257,7 +269,7 @@ void OtherWritersTest::computedAsLibreOfficeReads_data()
 {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("written");
-    QTest::addColumn<bool>("isoTimes");
+    QTest::addColumn<QString>("times");
     const QStringList sources{
         // XlsxWriter, run here: shared strings and rich text; then inline
         // strings, rows written as they come, and the 1904 date system.
@@ -274,7 +286,7 @@ void OtherWritersTest::computedAsLibreOfficeReads_data()
         "exceljs.xlsx", "exceljs-stream.xlsx"};
     for (const QString &source : sources) {
         for (const char *written : {"xlsx", "ods"})
-            QTest::addRow("%s to %s", qPrintable(source), written) << source << QString(written) << source.contains("times-dates");
+            QTest::addRow("%s to %s", qPrintable(source), written) << source << QString(written) << QString(source.contains("times-dates") ? "iso" : source == "exceljs-stream.xlsx" ? "float" : "exact");
     }
 }
 
@@ -282,7 +294,7 @@ void OtherWritersTest::computedAsLibreOfficeReads()
 {
     QFETCH(QString, source);
     QFETCH(QString, written);
-    QFETCH(bool, isoTimes);
+    QFETCH(QString, times);
     if (m_soffice.isEmpty())
         QSKIP("LibreOffice (soffice) is not installed: tools/packages.d/sheets.txt installs it");
     QTemporaryDir dir;
@@ -362,11 +374,19 @@ void OtherWritersTest::computedAsLibreOfficeReads()
             // its own ("09:00:10.037" for "9:00:10.037"): the same time.
             if (shownTime(shown) >= 0 && shownTime(shown) == shownTime(expected))
                 shown = expected;
-            // LibreOffice 7.4 reads an ISO text's time (t="d") without the
-            // fraction of its second, which is kept here: the same second.
-            if (isoTimes && shownTime(shown) >= 0 && shownTime(expected) >= 0 && shownTime(shown) / 1000 == shownTime(expected) / 1000
-                && shownTime(expected) % 1000 == 0)
-                shown = expected;
+            // Times a writer stores a little off the time it was given:
+            // SheetJS's as ISO texts, whose fraction of a second LibreOffice
+            // 7.4 drops ("9:00:10.000" for 9:00:10.037); exceljs's, from a
+            // JavaScript Date, a fraction of a microsecond off, which
+            // LibreOffice shows cut to its format's digits ("9:31:05" for
+            // 9:31:05.9999998). Read here to the millisecond, each is the
+            // time given: at most one shown unit (one second for an ISO
+            // text) past LibreOffice's display.
+            if (times != "exact" && shownTime(shown) >= 0 && shownTime(expected) >= 0) {
+                const qint64 past = shownTime(shown) - shownTime(expected);
+                if (past >= 0 && past <= shownUnit(expected, times))
+                    shown = expected;
+            }
             if (sameNumber(shown, expected))
                 shown = expected;
             // A date likewise ("2027-06-06" for SheetJS's "06/06/27").
@@ -382,12 +402,22 @@ void OtherWritersTest::computedAsLibreOfficeReads()
                 shown = expected;
             QCOMPARE(QString::fromStdString(reference) + ' ' + shown, QString::fromStdString(reference) + ' ' + expected);
         }
-        // Where LibreOffice reads the input's times to the second only, the
-        // times as it reads them in the list written, to the second as
-        // above.
-        const QStringList &times = isoTimes ? after : before;
-        const qint64 departure = shownTime(times.value(2));
-        const qint64 arrival = shownTime(times.value(3));
+        qint64 departure = shownTime(before.value(2));
+        qint64 arrival = shownTime(before.value(3));
+        // Where the input's times are a little off, the times read here, each
+        // at most a shown unit past LibreOffice's.
+        if (times != "exact") {
+            for (qint64 *time : {&departure, &arrival}) {
+                const int column = time == &departure ? 2 : 3;
+                const auto cell = ours.byReference.find(cellReference(std::uint32_t(column), std::uint32_t(r)));
+                if (*time < 0 || cell == ours.byReference.end() || cell->second.kind != CellKind::Time)
+                    continue;
+                const qint64 read = milliseconds(cell->second.number);
+                QVERIFY2(read >= *time && read - *time <= shownUnit(before.value(column), times),
+                         qPrintable(QString("row %1: %2 read, %3 shown").arg(r + 1).arg(read).arg(before.value(column))));
+                *time = read;
+            }
+        }
         QString net = before.value(6);
         if (departure >= 0 && arrival >= 0 && net.isEmpty()) {
             net = shownNet(arrival - departure);
