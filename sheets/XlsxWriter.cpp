@@ -221,7 +221,8 @@ private:
         if (!errors || !m_sheet->optimize_tmpfile)
             return -1;
         lxw_worksheet_write_single_row(m_sheet);
-        return std::ftell(m_sheet->optimize_tmpfile);
+        const long start = std::ftell(m_sheet->optimize_tmpfile);
+        return start >= 0 ? start : -1;
     }
 
     // The library writes a formula's last value as a text (t="str"), which
@@ -235,8 +236,12 @@ private:
     {
         std::FILE *rows = m_sheet->optimize_tmpfile;
         lxw_worksheet_write_single_row(m_sheet);
+        // A place past what a long holds (2 GiB on Windows) leaves the row as
+        // the library wrote it, its errors the texts they were before.
         const long end = std::ftell(rows);
-        if (start < 0 || end < start || std::fseek(rows, start, SEEK_SET) != 0) {
+        if (end < start)
+            return;
+        if (std::fseek(rows, start, SEEK_SET) != 0) {
             m_rowsError = errno != 0 ? errno : EIO;
             return;
         }
