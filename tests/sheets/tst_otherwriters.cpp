@@ -283,7 +283,9 @@ void OtherWritersTest::computedAsLibreOfficeReads_data()
         "sheetjs-times-dates.xlsx",
         // exceljs: its styles, a shared formula, rich text; its streaming
         // writer's inline strings.
-        "exceljs.xlsx", "exceljs-stream.xlsx"};
+        "exceljs.xlsx", "exceljs-stream.xlsx",
+        // exceljs in the 1904 date system.
+        "exceljs-1904.xlsx"};
     for (const QString &source : sources) {
         for (const char *written : {"xlsx", "ods"})
             QTest::addRow("%s to %s", qPrintable(source), written) << source << QString(written) << QString(source.contains("times-dates") ? "iso" : source == "exceljs-stream.xlsx" ? "float" : "exact");
