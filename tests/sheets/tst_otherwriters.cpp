@@ -538,10 +538,14 @@ void OtherWritersTest::computedAsLibreOfficeReads()
 void OtherWritersTest::errorsWritten_data()
 {
     QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("every");
     // The first row, a middle one, and the last, which the library writes
     // only as it closes the workbook.
-    QTest::newRow("one row") << 1;
-    QTest::newRow("several rows") << 3;
+    QTest::newRow("one row") << 1 << 1;
+    QTest::newRow("several rows") << 3 << 1;
+    // Megabytes of rows, marked a megabyte at a time: errors in every
+    // seventh row and the last, texts in the others.
+    QTest::newRow("megabytes of rows") << 6000 << 7;
 }
 
 // The errors of the .xlsx written are errors for LibreOffice, which keeps
@@ -551,6 +555,7 @@ void OtherWritersTest::errorsWritten_data()
 void OtherWritersTest::errorsWritten()
 {
     QFETCH(int, rows);
+    QFETCH(int, every);
     if (m_soffice.isEmpty() && m_python.isEmpty())
         QSKIP("neither LibreOffice nor openpyxl is installed: tools/packages.d/sheets.txt installs them");
     QTemporaryDir dir;
@@ -562,10 +567,11 @@ void OtherWritersTest::errorsWritten()
         for (int r = 0; r < rows; ++r) {
             SheetRow row;
             row.index = std::uint32_t(r);
+            const bool withErrors = r % every == 0 || r == rows - 1;
             for (const QString &error : errors) {
                 SheetCell cell;
                 cell.column = std::uint32_t(row.cells.size());
-                cell.kind = CellKind::Error;
+                cell.kind = withErrors ? CellKind::Error : CellKind::Text;
                 cell.text = error.toStdString();
                 row.cells.push_back(cell);
                 cell.column = std::uint32_t(row.cells.size());
@@ -579,10 +585,11 @@ void OtherWritersTest::errorsWritten()
     }
     QStringList expected;
     for (int r = 0; r < rows; ++r) {
+        const bool withErrors = r % every == 0 || r == rows - 1;
         for (int c = 0; c < int(errors.size()) * 2; ++c) {
             const QString error = errors[c / 2];
             expected << QString::fromStdString(cellReference(std::uint32_t(c), std::uint32_t(r))) + ' '
-                            + (c % 2 == 0 ? "error " + error : "text  t=\"str\"><f>" + error);
+                            + (c % 2 == 0 ? (withErrors ? "error " : "text ") + error : "text  t=\"str\"><f>" + error);
         }
     }
     const Cells ours = readSheet(path);
