@@ -4,7 +4,6 @@
 #include "SheetWriters.h"
 #include "XlsxReader.h"
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -269,6 +268,8 @@ void OtherWritersTest::computedAsLibreOfficeReads_data()
 {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("written");
+    // How the input holds its times: "exact", the times given; "iso", as
+    // ISO texts; "float", a little off them (see below).
     QTest::addColumn<QString>("times");
     const QStringList sources{
         // XlsxWriter, run here: shared strings and rich text; then inline
@@ -287,8 +288,9 @@ void OtherWritersTest::computedAsLibreOfficeReads_data()
         // exceljs in the 1904 date system.
         "exceljs-1904.xlsx"};
     for (const QString &source : sources) {
+        const QString times = source.contains("times-dates") ? "iso" : source == "exceljs-stream.xlsx" ? "float" : "exact";
         for (const char *written : {"xlsx", "ods"})
-            QTest::addRow("%s to %s", qPrintable(source), written) << source << QString(written) << QString(source.contains("times-dates") ? "iso" : source == "exceljs-stream.xlsx" ? "float" : "exact");
+            QTest::addRow("%s to %s", qPrintable(source), written) << source << QString(written) << times;
     }
 }
 
