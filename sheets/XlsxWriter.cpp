@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <string_view>
 #include <xlsxwriter.h>
 
 namespace {
@@ -62,6 +63,7 @@ public:
 
     void write(const SheetRow &row) override
     {
+        noteErrorRow(row);
         for (const SheetCell &cell : row.cells) {
             const auto r = static_cast<lxw_row_t>(row.index);
             const auto c = static_cast<lxw_col_t>(cell.column);
@@ -71,7 +73,8 @@ public:
                 break;
             case CellKind::Error:
                 // The library writes no error value: a formula of the error
-                // itself gives it, its last value the error's text.
+                // itself gives it, its last value the error's text, which
+                // markErrors() then types as an error.
                 if (isFormulaError(cell.text)) {
                     error = worksheet_write_formula_str(m_sheet, r, c, cell.text.c_str(), nullptr, cell.text.c_str());
                     break;
@@ -98,11 +101,16 @@ public:
             if (error != LXW_NO_ERROR)
                 throw SheetError{m_name + ": " + cellReference(cell.column, row.index) + ": " + errorText(error)};
         }
+        // The rows since the first error are marked a megabyte at a time.
+        if (m_errorsFrom >= 0 && std::ftell(m_sheet->optimize_tmpfile) - m_errorsFrom >= errorBatchBytes)
+            markErrors();
         failIfRowsUnwritten();
     }
 
     void finish() override
     {
+        if (m_errorsFrom >= 0)
+            markErrors();
         releaseEmptySheet();
         if (m_sheet->optimize_tmpfile && std::fflush(m_sheet->optimize_tmpfile) != 0)
             m_rowsError = errno;
@@ -176,6 +184,60 @@ private:
                               + " caractères coupé aux 32 767 que garde une cellule .xlsx");
         }
         return worksheet_write_string(m_sheet, r, c, cell.text.substr(0, cut).c_str(), nullptr);
+    }
+
+    // The start of the rows to mark from a row holding an error cell on, the
+    // rows before it written to the library's file of rows.
+    void noteErrorRow(const SheetRow &row)
+    {
+        if (m_errorsFrom >= 0 || !m_sheet->optimize_tmpfile)
+            return;
+        bool errors = false;
+        for (const SheetCell &cell : row.cells)
+            errors = errors || (cell.kind == CellKind::Error && isFormulaError(cell.text));
+        if (!errors)
+            return;
+        lxw_worksheet_write_single_row(m_sheet);
+        // A place past what a long holds (2 GiB on Windows) leaves the rows
+        // as the library wrote them, their errors the texts they were.
+        m_errorsFrom = std::ftell(m_sheet->optimize_tmpfile);
+    }
+
+    // The library writes a formula's last value as a text (t="str"), which
+    // the spreadsheets that do not compute the formula again on opening
+    // (LibreOffice, for a workbook its maker says is Excel's) take as the
+    // text "#DIV/0!", and openpyxl reads as a text. The rows from
+    // m_errorsFrom written out to the file of rows, each such cell there is
+    // marked as holding an error (t="e"), two spaces keeping the length:
+    // every formula this writes is an error's. A megabyte and a row at most.
+    void markErrors()
+    {
+        std::FILE *rows = m_sheet->optimize_tmpfile;
+        const long start = m_errorsFrom;
+        m_errorsFrom = -1;
+        lxw_worksheet_write_single_row(m_sheet);
+        const long end = std::ftell(rows);
+        if (end < start)
+            return;
+        if (std::fseek(rows, start, SEEK_SET) != 0) {
+            m_rowsError = errno != 0 ? errno : EIO;
+            return;
+        }
+        std::string xml(static_cast<std::size_t>(end - start), '\0');
+        if (std::fread(xml.data(), 1, xml.size(), rows) != xml.size()) {
+            m_rowsError = errno != 0 ? errno : EIO;
+            return;
+        }
+        constexpr std::string_view asText = R"( t="str"><f>)";
+        constexpr std::string_view asError = R"( t="e"  ><f>)";
+        static_assert(asText.size() == asError.size());
+        for (std::size_t at = xml.find(asText); at != std::string::npos; at = xml.find(asText, at + asText.size()))
+            xml.replace(at, asError.size(), asError);
+        // Back to where the rows start: a stream changes from reading to
+        // writing only through a seek.
+        if (std::fseek(rows, start, SEEK_SET) != 0 || std::fwrite(xml.data(), 1, xml.size(), rows) != xml.size()
+            || std::fseek(rows, end, SEEK_SET) != 0)
+            m_rowsError = errno != 0 ? errno : EIO;
     }
 
     // The library closes the file that holds a sheet's rows only when it
@@ -256,7 +318,13 @@ private:
         return format;
     }
 
+    // The rows marked together, in bytes of the file of rows.
+    static constexpr long errorBatchBytes = 1L << 20;
+
     std::string m_name;
+    // Where the rows not yet marked start, the first of them holding an
+    // error; -1 while there is none.
+    long m_errorsFrom = -1;
     // The error of a failed write of the rows' file, once seen.
     int m_rowsError = 0;
     std::string m_folder;
