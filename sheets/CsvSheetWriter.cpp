@@ -92,7 +92,7 @@ private:
             writeNumber(cell.number);
             return;
         case CellKind::Date:
-            appendDateText(m_out, cell.number, hasTimeOfDay(cell.number) ? ' ' : '\0', false);
+            appendDateText(m_out, cell.number, hasTimeOfDay(cell.number) ? ' ' : '\0', true);
             return;
         case CellKind::Time: {
             const long long ms = millisecondsOfDays(cell.number);

@@ -1410,6 +1410,7 @@ void SheetsTest::openpyxlWrittenComputes()
                                  "ws.append([datetime.time(8, 0, 0), datetime.time(8, 1, 2, 500000), '=B2-A2'])\n"
                                  "ws['A2'].number_format = ws['B2'].number_format = 'hh:mm:ss.000'\n"
                                  "ws.append([datetime.datetime(2027, 5, 2, 8, 0), True])\n"
+                                 "ws.append([datetime.datetime(2027, 5, 2, 8, 0, 0, 250000)])\n"
                                  "wb.save(sys.argv[1])\n",
                            in, isoDates ? "1" : "0"});
     QVERIFY(process.waitForFinished(60000));
@@ -1419,12 +1420,14 @@ void SheetsTest::openpyxlWrittenComputes()
     options.inputName = "in.xlsx";
     const ListFileOutcome outcome = computeListFile(in.toStdString(), out.toStdString(), options);
     QVERIFY2(outcome.failure.empty(), outcome.failure.c_str());
-    QCOMPARE(outcome.firstMessages, std::vector<std::string>{"in.xlsx:A3: colonne depart : la cellule est une date, pas une heure"});
+    QCOMPARE(outcome.firstMessages, (std::vector<std::string>{"in.xlsx:A3: colonne depart : la cellule est une date, pas une heure",
+                                                              "in.xlsx:A4: colonne depart : la cellule est une date, pas une heure"}));
     QFile file(out);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(file.readAll()), "depart,arrivee,ecart,net\n"
                                                 "08:00:00.000,08:01:02.500,,00:01:02.50\n"
-                                                "2027-05-02 08:00:00,TRUE\n");
+                                                "2027-05-02 08:00:00,TRUE\n"
+                                                "2027-05-02 08:00:00.250\n");
 }
 
 void SheetsTest::openpyxlReadsWhatIsWritten_data()
