@@ -1,6 +1,7 @@
 #include "ByteStreams.h"
 #include "ListFile.h"
 #include "OdsReader.h"
+#include "SheetCells.h"
 #include "SheetWriters.h"
 #include "XlsxReader.h"
 
@@ -45,37 +46,6 @@ private:
 namespace {
 
 const QString fixtures = QStringLiteral(TEMPOLIX_SHEET_FIXTURES);
-
-struct Cells {
-    std::map<std::string, SheetCell> byReference;
-    QString error;
-};
-
-Cells readSheet(const QString &path)
-{
-    Cells cells;
-    const int fd = openForReading(path.toStdString());
-    if (fd < 0) {
-        cells.error = "cannot open " + path;
-        return cells;
-    }
-    try {
-        std::unique_ptr<SheetReader> reader;
-        if (path.endsWith(".xlsx"))
-            reader = std::make_unique<XlsxReader>(fd, path.toStdString());
-        else
-            reader = std::make_unique<OdsReader>(fd, path.toStdString());
-        SheetRow row;
-        while (reader->next(row)) {
-            for (const SheetCell &cell : row.cells)
-                cells.byReference[cellReference(cell.column, row.index)] = cell;
-        }
-    } catch (const SheetError &error) {
-        cells.error = QString::fromStdString(error.message);
-    }
-    closeDescriptor(fd);
-    return cells;
-}
 
 qint64 milliseconds(double days)
 {

@@ -1,6 +1,7 @@
 #include "ByteStreams.h"
 #include "ListFile.h"
 #include "OdsReader.h"
+#include "SheetCells.h"
 #include "SheetTestFiles.h"
 #include "TemporaryFiles.h"
 #include "XlsxReader.h"
@@ -82,40 +83,6 @@ private slots:
 namespace {
 
 const QString fixtures = QStringLiteral(TEMPOLIX_SHEET_FIXTURES);
-
-// A whole sheet as the project's reader sees it, by cell reference.
-struct Cells {
-    std::map<std::string, SheetCell> byReference;
-    std::string sheetName;
-    QString error;
-};
-
-Cells readSheet(const QString &path)
-{
-    Cells cells;
-    const int fd = openForReading(path.toStdString());
-    if (fd < 0) {
-        cells.error = "cannot open " + path;
-        return cells;
-    }
-    try {
-        std::unique_ptr<SheetReader> reader;
-        if (path.endsWith(".xlsx"))
-            reader = std::make_unique<XlsxReader>(fd, path.toStdString());
-        else
-            reader = std::make_unique<OdsReader>(fd, path.toStdString());
-        cells.sheetName = reader->sheetName();
-        SheetRow row;
-        while (reader->next(row)) {
-            for (const SheetCell &cell : row.cells)
-                cells.byReference[cellReference(cell.column, row.index)] = cell;
-        }
-    } catch (const SheetError &error) {
-        cells.error = QString::fromStdString(error.message);
-    }
-    closeDescriptor(fd);
-    return cells;
-}
 
 // A cell as a word for comparing: "time 32519999" (milliseconds), "text Zoé",
 // "number 0.5", "date 46376", "boolean 1", "empty".
