@@ -2,6 +2,7 @@
 
 #include "ErrorReport.h"
 #include "ListModule.h"
+#include "ListModuleRun.h"
 #include "ListReport.h"
 
 #include <QApplication>
@@ -160,20 +161,8 @@ void ListDrop::saveAndCompute(const QString &input, CalcMode mode)
         m_output = output.path;
         m_worker = QThread::create([this, lists, in = localPath(input), out = localPath(output.path),
                                     name = QFileInfo(input).fileName().toStdString(), mode] {
-            m_outcome = ListFileOutcome{};
-            m_textLost = false;
             const TempolixListRequest request{in.c_str(), out.c_str(), name.c_str(), int(mode), 1};
-            TempolixListResult result{};
-            lists->compute(&request, &result, &ListDrop::takeText, this);
-            m_outcome.status = result.status;
-            m_outcome.rows = result.rows;
-            m_outcome.notComputed = result.notComputed;
-            if (m_textLost) {
-                try {
-                    m_outcome.failure = "erreur inattendue";
-                } catch (...) {
-                }
-            }
+            m_outcome = computeWithModule(*lists, request);
         });
         connect(m_worker, &QThread::finished, this, &ListDrop::computed);
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -184,30 +173,6 @@ void ListDrop::saveAndCompute(const QString &input, CalcMode mode)
     } catch (...) {
         m_asking = false;
         report({QMessageBox::Warning, QString::fromStdString(listFailureText("erreur inattendue"))});
-    }
-}
-
-void ListDrop::takeText(void *context, int kind, const char *text, std::size_t size)
-{
-    auto *drop = static_cast<ListDrop *>(context);
-    try {
-        std::string line(text, size);
-        switch (kind) {
-        case TempolixRowMessage:
-            drop->m_outcome.firstMessages.push_back(std::move(line));
-            break;
-        case TempolixNote:
-            drop->m_outcome.notes.push_back(std::move(line));
-            break;
-        default:
-            drop->m_outcome.failure = std::move(line);
-            break;
-        }
-    } catch (...) {
-        // Out of memory for a message: a run that failed must not pass for
-        // one that wrote its output.
-        if (kind != TempolixRowMessage && kind != TempolixNote)
-            drop->m_textLost = true;
     }
 }
 

@@ -70,8 +70,6 @@ public:
 
 private:
     void saveAndCompute(const QString &input, CalcMode mode);
-    // The module's texts of a run, on the list's thread.
-    static void takeText(void *context, int kind, const char *text, std::size_t size);
     void computed();
     void report(const ListReport &report);
 
@@ -79,7 +77,6 @@ private:
     const CalculatorState &m_state;
     QThread *m_worker = nullptr;
     ListFileOutcome m_outcome;
-    bool m_textLost = false;
     QString m_output;
     bool m_asking = false;
 };

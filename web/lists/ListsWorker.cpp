@@ -4,7 +4,7 @@
 // bytes to /in/<name>, calls tempolix_list_compute and offers the output
 // back as a download under the name the window's save dialog proposes, with
 // the text of the window's report box.
-#include "ListModuleTable.h"
+#include "ListModuleRun.h"
 #include "ListReport.h"
 
 #include <emscripten/emscripten.h>
@@ -17,34 +17,10 @@ namespace {
 
 struct Run {
     ListFileOutcome outcome;
-    bool textLost = false;
     std::string output;
     ListReportText report;
 };
 Run run;
-
-// As the window's drop takes the module's texts.
-void takeText(void *context, int kind, const char *text, std::size_t size)
-{
-    auto *taken = static_cast<Run *>(context);
-    try {
-        std::string line(text, size);
-        switch (kind) {
-        case TempolixRowMessage:
-            taken->outcome.firstMessages.push_back(std::move(line));
-            break;
-        case TempolixNote:
-            taken->outcome.notes.push_back(std::move(line));
-            break;
-        default:
-            taken->outcome.failure = std::move(line);
-            break;
-        }
-    } catch (...) {
-        if (kind != TempolixRowMessage && kind != TempolixNote)
-            taken->textLost = true;
-    }
-}
 
 } // namespace
 
@@ -63,13 +39,7 @@ EMSCRIPTEN_KEEPALIVE int tempolix_list_compute(const char *name, int mode)
         run.output = proposedOutputName(name, static_cast<CalcMode>(mode));
         const std::string output = "/out/" + run.output;
         const TempolixListRequest request{input.c_str(), output.c_str(), name, mode, 1};
-        TempolixListResult result{};
-        tempolix_lists()->compute(&request, &result, takeText, &run);
-        run.outcome.status = result.status;
-        run.outcome.rows = result.rows;
-        run.outcome.notComputed = result.notComputed;
-        if (run.textLost)
-            run.outcome.failure = "erreur inattendue";
+        run.outcome = computeWithModule(*tempolix_lists(), request);
         run.report = listReportText(run.outcome, run.output);
         return run.outcome.failure.empty() ? 1 : 0;
     } catch (const std::exception &error) {
