@@ -41,12 +41,9 @@ work="$web_cache/work-deps-$key"
 cache_begin "$prefix" "$work"
 # fetch NAME: the source package NAME for the version installed, unpacked in src-NAME.
 fetch() {
-    local name="$1" installed version
+    local name="$1" installed
     for entry in "${versions[@]}"; do [[ ${entry%%=*} == "$name" ]] && installed="${entry#*=}"; done
-    debian_source_update "$work"
-    version="$(debian_source_version "$work" "$name" "$installed")"
-    echo "$name $version (installed: $installed)" >> "$prefix/sources.txt"
-    debian_source "$work" "$name" "$version" "src-$name"
+    debian_source_installed "$work" "$prefix" "$name" "$installed"
 }
 configure() {
     local name="$1" folder="$2"

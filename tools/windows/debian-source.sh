@@ -96,3 +96,15 @@ debian_source() {
     (cd "$work" && debian_source_apt "$work" apt-get source -qq --download-only "$name=$version" >&2 &&
         dpkg-source --no-check -x "${name}_${version#*:}.dsc" "$folder" >&2)
 }
+
+# debian_source_installed WORK PREFIX NAME INSTALLED: the newest source of
+# the upstream version INSTALLED (debian_source_version), unpacked into
+# WORK/src-NAME, and the version taken noted in PREFIX/sources.txt, which a
+# build reused from its cache prints.
+debian_source_installed() {
+    local work="$1" prefix="$2" name="$3" installed="$4" version
+    debian_source_update "$work" || return 1
+    version="$(debian_source_version "$work" "$name" "$installed")" || return 1
+    echo "$name $version (installed: $installed)" >> "$prefix/sources.txt"
+    debian_source "$work" "$name" "$version" "src-$name"
+}
