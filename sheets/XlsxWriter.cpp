@@ -6,6 +6,7 @@
 #include "OutputFile.h"
 #include "TemporaryFiles.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -74,7 +75,7 @@ public:
             case CellKind::Error:
                 // The library writes no error value: a formula of the error
                 // itself gives it, its last value the error's text, which
-                // markErrors() then types as an error.
+                // markErrors() then makes the error value.
                 if (isFormulaError(cell.text)) {
                     error = worksheet_write_formula_str(m_sheet, r, c, cell.text.c_str(), nullptr, cell.text.c_str());
                     break;
@@ -208,8 +209,11 @@ private:
     // (LibreOffice, for a workbook its maker says is Excel's) take as the
     // text "#DIV/0!", and openpyxl reads as a text. The rows from
     // m_errorsFrom written out to the file of rows, each such cell there is
-    // marked as holding an error (t="e"), two spaces keeping the length:
-    // every formula this writes is an error's. A megabyte and a row at most.
+    // made an error value (t="e"), as a spreadsheet writes one: its formula
+    // taken out, spaces in the cell's tag keeping the length, since every
+    // formula this writes is an error's. Left as a formula, the error would
+    // be computed again by a spreadsheet that does (LibreOffice 24 takes
+    // "#REF!" for a name, #NAME?). A megabyte and a row at most.
     void markErrors()
     {
         std::FILE *rows = m_sheet->optimize_tmpfile;
@@ -229,10 +233,20 @@ private:
             return;
         }
         constexpr std::string_view asText = R"( t="str"><f>)";
-        constexpr std::string_view asError = R"( t="e"  ><f>)";
-        static_assert(asText.size() == asError.size());
-        for (std::size_t at = xml.find(asText); at != std::string::npos; at = xml.find(asText, at + asText.size()))
+        constexpr std::string_view asError = R"( t="e")";
+        constexpr std::string_view formulaEnd = "</f>";
+        for (std::size_t at = xml.find(asText); at != std::string::npos; at = xml.find(asText, at)) {
+            const std::size_t end = xml.find(formulaEnd, at + asText.size());
+            if (end == std::string::npos)
+                break;
+            // ` t="str"><f>#REF!</f>` becomes ` t="e"` and spaces up to the
+            // tag's end, where the formula was.
+            const std::size_t length = end + formulaEnd.size() - at;
             xml.replace(at, asError.size(), asError);
+            std::fill(xml.begin() + std::ptrdiff_t(at + asError.size()), xml.begin() + std::ptrdiff_t(at + length - 1), ' ');
+            xml[at + length - 1] = '>';
+            at += length;
+        }
         // Back to where the rows start: a stream changes from reading to
         // writing only through a seek.
         if (std::fseek(rows, start, SEEK_SET) != 0 || std::fwrite(xml.data(), 1, xml.size(), rows) != xml.size()
