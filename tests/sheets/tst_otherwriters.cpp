@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -584,9 +585,16 @@ void OtherWritersTest::errorsWritten()
         QCOMPARE(process.exitCode(), 0);
         const Cells saved = readSheet(dir.filePath("saved/errors.ods"));
         QVERIFY2(saved.error.isEmpty(), qPrintable(saved.error));
+        // LibreOffice 26 reads the error value #REF! of any workbook
+        // (openpyxl's <c t="e"><v>#REF!</v></c> too) as the formula =#ref!,
+        // which it computes as #NAME?; 7.4 keeps #REF!.
+        const QSet<QString> expectedSet(expected.begin(), expected.end());
         QStringList theirs;
-        for (const auto &[reference, cell] : saved.byReference)
-            theirs << QString::fromStdString(reference) + ' ' + describe(&cell);
+        for (const auto &[reference, cell] : saved.byReference) {
+            const QString entry = QString::fromStdString(reference) + ' ' + describe(&cell);
+            const QString asRef = QString::fromStdString(reference) + " error #REF!";
+            theirs << (entry.endsWith(" error #NAME?") && expectedSet.contains(asRef) ? asRef : entry);
+        }
         theirs.sort();
         QCOMPARE(theirs, expected);
     }
