@@ -736,15 +736,8 @@ void XlsxReader::loadSharedStrings(const std::string &part)
     if (!m_zip.has(part))
         return;
     SharedStringsHandler handler(m_strings, m_stringEnds, m_name);
-    ZipArchive::Entry entry(m_zip, part);
-    XmlStream xml(handler, m_name + ": " + part);
-    std::vector<char> buffer(1 << 16);
-    while (true) {
-        const std::size_t count = entry.read(buffer.data(), buffer.size());
-        xml.feed(buffer.data(), count, count == 0);
-        if (count == 0)
-            break;
-    }
+    // Bounded by the handler, in texts and strings, rather than in bytes.
+    parsePart(handler, m_zip, m_name + ": " + part, part, UINT64_MAX);
 }
 
 bool XlsxReader::next(SheetRow &row)
