@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -63,17 +64,40 @@ inline QString libreOffice(QString &why)
 // that a LibreOffice already running does not take the conversion. The test
 // fails when it does not end well; the converted file's name is then
 // <folder>/<file's base name>.<extension>.
-inline void convertWithLibreOffice(const QString &soffice, const QString &file, const QString &filter,
+// Several files are converted by one start of LibreOffice.
+inline void convertWithLibreOffice(const QString &soffice, const QStringList &files, const QString &filter,
                                    const QString &folder, const QTemporaryDir &scratch, QByteArray *errors = nullptr)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", scratch.filePath("home"));
     process.setProcessEnvironment(environment);
-    process.start(soffice, {"-env:UserInstallation=file://" + scratch.filePath("profile"), "--headless", "--convert-to",
-                            filter, "--outdir", folder, file});
+    process.start(soffice, QStringList{"-env:UserInstallation=file://" + scratch.filePath("profile"), "--headless",
+                                       "--convert-to", filter, "--outdir", folder}
+                               + files);
     QVERIFY(process.waitForFinished(120000));
     QCOMPARE(process.exitCode(), 0);
     if (errors)
         *errors = process.readAllStandardError();
+}
+
+inline void convertWithLibreOffice(const QString &soffice, const QString &file, const QString &filter,
+                                   const QString &folder, const QTemporaryDir &scratch, QByteArray *errors = nullptr)
+{
+    convertWithLibreOffice(soffice, QStringList{file}, filter, folder, scratch, errors);
+}
+
+// The system's Python 3 where it can import `modules` ("openpyxl,
+// xlsxwriter"), or empty.
+inline QString pythonWith(const QString &modules)
+{
+    for (const QString &candidate : {QString("/usr/bin/python3"), QStandardPaths::findExecutable("python3")}) {
+        if (candidate.isEmpty())
+            continue;
+        QProcess probe;
+        probe.start(candidate, {"-c", "import " + modules});
+        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+            return candidate;
+    }
+    return {};
 }

@@ -2,6 +2,7 @@
 #include "ListFile.h"
 #include "OdsReader.h"
 #include "SheetCells.h"
+#include "SheetTestFiles.h"
 #include "SheetWriters.h"
 #include "XlsxReader.h"
 
@@ -206,20 +207,6 @@ QString shownNet(qint64 ms)
         .arg(hundredths % 100, 2, 10, QChar('0'));
 }
 
-// The first Python that has every module named, or empty.
-QString pythonWith(const QString &modules)
-{
-    for (const QString &candidate : {QString("/usr/bin/python3"), QStandardPaths::findExecutable("python3")}) {
-        if (candidate.isEmpty())
-            continue;
-        QProcess probe;
-        probe.start(candidate, {"-c", "import " + modules});
-        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
-            return candidate;
-    }
-    return {};
-}
-
 } // namespace
 
 void OtherWritersTest::initTestCase()
@@ -298,18 +285,12 @@ void OtherWritersTest::computedAsLibreOfficeReads()
     // LibreOffice's CSV of both, and the written list as LibreOffice saves it
     // again (.ods), read here for the kinds of its cells. A profile of its
     // own, so that a LibreOffice already running does not take the work.
-    const auto convert = [&](const QString &filter, const QString &folder, const QStringList &files) {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", m_profile.filePath("home"));
-        process.setProcessEnvironment(environment);
-        process.start(m_soffice, QStringList{"-env:UserInstallation=file://" + m_profile.filePath("profile"), "--headless",
-                                             "--convert-to", filter, "--outdir", folder}
-                                     + files);
-        return process.waitForFinished(120000) && process.exitCode() == 0;
-    };
-    QVERIFY(convert("csv:Text - txt - csv (StarCalc):44,34,76,1", dir.filePath("csv"), {in, out}));
-    QVERIFY(convert("ods", dir.filePath("saved"), {out}));
+    convertWithLibreOffice(m_soffice, {in, out}, "csv:Text - txt - csv (StarCalc):44,34,76,1", dir.filePath("csv"), m_profile);
+    if (QTest::currentTestFailed())
+        return;
+    convertWithLibreOffice(m_soffice, out, "ods", dir.filePath("saved"), m_profile);
+    if (QTest::currentTestFailed())
+        return;
     const QList<QStringList> shownIn = readCsv(dir.filePath("csv/in.csv"));
     const QList<QStringList> shownOut = readCsv(dir.filePath("csv/out.csv"));
     QCOMPARE(shownIn.size(), 121);
@@ -575,14 +556,9 @@ void OtherWritersTest::errorsWritten()
     QCOMPARE(read, expected);
 
     if (!m_soffice.isEmpty()) {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", m_profile.filePath("home"));
-        process.setProcessEnvironment(environment);
-        process.start(m_soffice, {"-env:UserInstallation=file://" + m_profile.filePath("profile"), "--headless", "--convert-to",
-                                  "ods", "--outdir", dir.filePath("saved"), path});
-        QVERIFY(process.waitForFinished(120000));
-        QCOMPARE(process.exitCode(), 0);
+        convertWithLibreOffice(m_soffice, path, "ods", dir.filePath("saved"), m_profile);
+        if (QTest::currentTestFailed())
+            return;
         const Cells saved = readSheet(dir.filePath("saved/errors.ods"));
         QVERIFY2(saved.error.isEmpty(), qPrintable(saved.error));
         // LibreOffice 26 reads the error value #REF! of any workbook

@@ -1332,24 +1332,6 @@ void SheetsTest::libreOfficeReadsWhatIsWritten()
     }
 }
 
-namespace {
-
-// A Python with openpyxl, or empty.
-QString pythonWithOpenpyxl()
-{
-    for (const QString &candidate : {QString("/usr/bin/python3"), QStandardPaths::findExecutable("python3")}) {
-        if (candidate.isEmpty())
-            continue;
-        QProcess probe;
-        probe.start(candidate, {"-c", "import openpyxl"});
-        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
-            return candidate;
-    }
-    return {};
-}
-
-} // namespace
-
 void SheetsTest::openpyxlWrittenComputes_data()
 {
     QTest::addColumn<bool>("isoDates");
@@ -1362,7 +1344,7 @@ void SheetsTest::openpyxlWrittenComputes_data()
 void SheetsTest::openpyxlWrittenComputes()
 {
     QFETCH(bool, isoDates);
-    const QString python = pythonWithOpenpyxl();
+    const QString python = pythonWith("openpyxl");
     if (python.isEmpty())
         QSKIP("openpyxl is not installed: tools/packages.d/sheets.txt installs it (python3-openpyxl)");
     QTemporaryDir dir;
@@ -1410,7 +1392,7 @@ void SheetsTest::openpyxlReadsWhatIsWritten_data()
 void SheetsTest::openpyxlReadsWhatIsWritten()
 {
     QFETCH(QString, input);
-    const QString python = pythonWithOpenpyxl();
+    const QString python = pythonWith("openpyxl");
     if (python.isEmpty())
         QSKIP("openpyxl is not installed: tools/packages.d/sheets.txt installs it (python3-openpyxl)");
     QTemporaryDir dir;
